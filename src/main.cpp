@@ -1,0 +1,6 @@
+#include "app/VantrellApp.h"
+
+int main(int argc, char** argv)
+{
+    return RunVantrell(argc, argv);
+}

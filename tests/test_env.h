@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace vantrell_test {
+
+// Points HOME and the XDG folders at a fresh temporary folder, so settings written by
+// a test never reach the user's own configuration.
+inline std::string UsePrivateHome()
+{
+    static std::string home;
+    if (!home.empty())
+        return home;
+    char pattern[] = "/tmp/vantrell-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    home = dir ? dir : "/tmp";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    return home;
+}
+
+} // namespace vantrell_test
