@@ -9,7 +9,8 @@
 
 // Little-endian block writer and reader used by every saved block and network frame.
 // Fields are written one by one, never as a copy of a struct in memory.
-class CBlockWriter {
+class CBlockWriter
+{
 public:
     void PutInt32(int32_t value);
     void PutByte(uint8_t value) { m_bytes.push_back(value); }
@@ -33,7 +34,8 @@ private:
 
 // Reads fields from a byte range. A read past the end yields zero and marks the reader
 // failed; callers check Ok() once at the end of a block and commit only then.
-class CBlockReader {
+class CBlockReader
+{
 public:
     CBlockReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     explicit CBlockReader(const std::vector<uint8_t>& bytes)

@@ -5,7 +5,8 @@
 // One playing card as the program has always stored it: suit then rank, both 32-bit.
 // Suits 0 clubs, 1 diamonds, 2 spades, 3 hearts; ranks 0..12 for two..ace.
 // {-1, -1} is the empty card: no card, nothing to play, a pass.
-struct CCard {
+struct CCard
+{
     int32_t suit = -1;
     int32_t rank = -1;
 
@@ -32,10 +33,28 @@ struct CCard {
 
 constexpr CCard kEmptyCard{};
 
-enum Suit : int32_t { kClubs = 0, kDiamonds = 1, kSpades = 2, kHearts = 3 };
-enum Rank : int32_t {
-    kTwo = 0, kThree, kFour, kFive, kSix, kSeven, kEight, kNine, kTen,
-    kJack, kQueen, kKing, kAce
+enum Suit : int32_t
+{
+    kClubs = 0,
+    kDiamonds = 1,
+    kSpades = 2,
+    kHearts = 3
+};
+enum Rank : int32_t
+{
+    kTwo = 0,
+    kThree,
+    kFour,
+    kFive,
+    kSix,
+    kSeven,
+    kEight,
+    kNine,
+    kTen,
+    kJack,
+    kQueen,
+    kKing,
+    kAce
 };
 
 // A card as it may reach us from a file or a peer: real or empty, nothing else.

@@ -6,7 +6,8 @@
 #include "cards/Card.h"
 
 // An ordered stack of cards, bottom first: a discard pile.
-class CCardPile {
+class CCardPile
+{
 public:
     static constexpr int kMaxCards = 104;
 

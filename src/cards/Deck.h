@@ -10,7 +10,8 @@ class CPlayer;
 
 // The dealing deck. Three kinds: 0 the standard 52, 1 nine to ace twice (48),
 // 2 ten to ace four times (80). The owner passes in the random generator.
-class CDeck {
+class CDeck
+{
 public:
     static constexpr int kMaxOrder = 104;
     static constexpr int kBlockSize = 952;

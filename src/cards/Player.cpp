@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-CPlayer::CPlayer() : CPlayer(std::string()) {}
+CPlayer::CPlayer() : CPlayer(std::string())
+{
+}
 
 CPlayer::CPlayer(const std::string& name) : m_name(name)
 {
@@ -184,7 +186,8 @@ void CPlayer::Save(CBlockWriter& out) const
         out.PutCard(c);
     out.PutInt32(m_passedCount);
     out.PutInt32(m_receivedCount);
-    for (const Counts* c : {&m_handCounts, &m_knownCounts, &m_playedCounts, &m_dealtCounts, &m_wonCounts})
+    for (const Counts* c :
+         {&m_handCounts, &m_knownCounts, &m_playedCounts, &m_dealtCounts, &m_wonCounts})
         PutCounts(out, c->bySuit, c->byRank);
     out.PutInt32(m_cardCount);
     out.PutInt32(m_skill);
@@ -208,8 +211,8 @@ bool CPlayer::Load(CBlockReader& in)
         c = in.Card();
     p.m_passedCount = in.Int32();
     p.m_receivedCount = in.Int32();
-    for (Counts* c : {&p.m_handCounts, &p.m_knownCounts, &p.m_playedCounts, &p.m_dealtCounts,
-                      &p.m_wonCounts}) {
+    for (Counts* c :
+         {&p.m_handCounts, &p.m_knownCounts, &p.m_playedCounts, &p.m_dealtCounts, &p.m_wonCounts}) {
         for (int32_t& v : c->bySuit)
             v = in.Int32();
         for (int32_t& v : c->byRank)
@@ -252,7 +255,8 @@ bool CPlayer::Load(CBlockReader& in)
              std::memcmp(&hand, &p.m_handCounts, sizeof hand) == 0;
     }
     // The other counts can only grow by one per card event in a hand.
-    for (const Counts* c : {&p.m_knownCounts, &p.m_playedCounts, &p.m_dealtCounts, &p.m_wonCounts}) {
+    for (const Counts* c :
+         {&p.m_knownCounts, &p.m_playedCounts, &p.m_dealtCounts, &p.m_wonCounts}) {
         for (int32_t v : c->bySuit)
             ok = ok && v >= 0 && v <= 1024;
         for (int32_t v : c->byRank)

@@ -9,7 +9,8 @@
 // One seat's hand and card knowledge, shared by every engine but Pinochle's.
 // Cards arrive here from saved files and peers, so every operation ignores a card
 // that is not a real one instead of indexing with it.
-class CPlayer {
+class CPlayer
+{
 public:
     static constexpr int kBlockSize = 1718;
     static constexpr int kNameField = 30;
@@ -75,7 +76,8 @@ public:
 
 private:
     // Counts kept per suit (0..3) then per rank (4..16).
-    struct Counts {
+    struct Counts
+    {
         int32_t bySuit[4];
         int32_t byRank[13];
     };

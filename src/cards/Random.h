@@ -5,7 +5,8 @@
 // The random generator every deck and computer player draws from. Owners pass one in,
 // so a test can run many seeded games side by side and replay any of them.
 // xoshiro128** seeded through splitmix64: small, fast and well mixed.
-class CRandom {
+class CRandom
+{
 public:
     explicit CRandom(uint64_t seed = 1) { Seed(seed); }
 

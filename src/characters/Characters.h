@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The twelve computer opponents. Index = character number.
-struct CharacterRecord {
+struct CharacterRecord
+{
     const char* name;
     int32_t id;
     int32_t age;
