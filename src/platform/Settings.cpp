@@ -1,0 +1,115 @@
+#include "platform/Settings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <memory>
+
+QString SettingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           "/Quorvex/Vantrell.conf";
+}
+
+namespace {
+
+QSettings& Store()
+{
+    // Created on first use, so tests can point HOME/XDG_CONFIG_HOME elsewhere first.
+    static std::unique_ptr<QSettings> store =
+        std::make_unique<QSettings>(SettingsFilePath(), QSettings::IniFormat);
+    return *store;
+}
+
+// "SOFTWARE\Quorvex\Vantrell\Hearts\Records\20" -> "Hearts/Records/20".
+QString GroupOf(const QString& key)
+{
+    QString group = key;
+    const QString product = QString::fromLatin1(kProductKey);
+    if (group.startsWith(product, Qt::CaseInsensitive))
+        group = group.mid(product.size());
+    group.replace('\\', '/');
+    while (group.startsWith('/'))
+        group.remove(0, 1);
+    while (group.endsWith('/'))
+        group.chop(1);
+    return group;
+}
+
+QString PathOf(const QString& key, const QString& name)
+{
+    const QString group = GroupOf(key);
+    return group.isEmpty() ? name : group + '/' + name;
+}
+
+constexpr int kMaxStringLength = 299;
+
+} // namespace
+
+uint32_t ReadRegDword(const QString& key, const QString& name, uint32_t defaultValue)
+{
+    const QVariant value = Store().value(PathOf(key, name));
+    if (value.isValid()) {
+        bool ok = false;
+        const qulonglong number = value.toString().trimmed().toULongLong(&ok);
+        if (ok && number <= 0xFFFFFFFFull)
+            return static_cast<uint32_t>(number);
+    }
+    WriteRegDword(key, name, defaultValue);
+    return defaultValue;
+}
+
+QString ReadRegString(const QString& key, const QString& name, const QString& defaultText)
+{
+    const QVariant value = Store().value(PathOf(key, name));
+    if (value.isValid() && value.canConvert<QString>()) {
+        const QString text = value.toString();
+        if (text.size() <= kMaxStringLength)
+            return text;
+    }
+    WriteRegString(key, name, defaultText);
+    return defaultText.left(kMaxStringLength);
+}
+
+int WriteRegDword(const QString& key, const QString& name, uint32_t value)
+{
+    QSettings& store = Store();
+    store.setValue(PathOf(key, name), static_cast<qulonglong>(value));
+    return store.status() == QSettings::NoError ? 0 : 1;
+}
+
+int WriteRegString(const QString& key, const QString& name, const QString& text)
+{
+    QSettings& store = Store();
+    store.setValue(PathOf(key, name), text.left(kMaxStringLength));
+    return store.status() == QSettings::NoError ? 0 : 1;
+}
+
+bool RegValueExists(const QString& key, const QString& name)
+{
+    return Store().contains(PathOf(key, name));
+}
+
+void DeleteRegKey(const QString& key)
+{
+    const QString group = GroupOf(key);
+    if (!group.isEmpty())
+        Store().remove(group);
+}
+
+QStringList RegSubKeys(const QString& key)
+{
+    QSettings& store = Store();
+    const QString group = GroupOf(key);
+    if (!group.isEmpty())
+        store.beginGroup(group);
+    QStringList keys = store.childGroups();
+    if (!group.isEmpty())
+        store.endGroup();
+    return keys;
+}
+
+void FlushSettings()
+{
+    Store().sync();
+}

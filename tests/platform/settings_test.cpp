@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "app/Preferences.h"
+#include "platform/Settings.h"
+
+namespace {
+
+const QString kPrefs = QString::fromLatin1(kPreferencesKey);
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { DeleteRegKey(kPrefs); }
+};
+
+TEST_F(SettingsTest, StoreLivesInThePrivateConfigFolder)
+{
+    WriteRegDword(kPrefs, "Probe", 1);
+    FlushSettings();
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    EXPECT_TRUE(home.startsWith("/tmp/vantrell-test-")) << home.toStdString();
+    QSettings file(home + "/.config/Quorvex/Vantrell.conf", QSettings::IniFormat);
+    EXPECT_EQ(file.value("Preferences/Probe").toInt(), 1);
+}
+
+TEST_F(SettingsTest, FirstStartWritesEveryDefault)
+{
+    const Preferences p = LoadPreferences();
+    EXPECT_EQ(p.animationRate, 2);
+    EXPECT_EQ(p.cardBack, 0);
+    EXPECT_EQ(p.backColor, QColor(21, 83, 106));
+    EXPECT_EQ(p.textColor, QColor(255, 255, 0));
+    EXPECT_EQ(ReadDelayForSpeed(p.messageSpeed), 2000);
+    const char* names[] = {"AnimationRate", "CardBack",     "BackRed",      "BackGreen",
+                           "BackBlue",      "TextRed",      "TextGreen",    "TextBlue",
+                           "MusicEnabled",  "WaveTable",    "SongEnabled0", "SongEnabled10",
+                           "SoundEnabled",  "MessageSpeed", "AutoMouse",    "FutureSelect",
+                           "PlayerName"};
+    for (const char* name : names)
+        EXPECT_TRUE(RegValueExists(kPrefs, name)) << name;
+    EXPECT_EQ(ReadRegDword(kPrefs, "BackGreen", 0), 83u);
+}
+
+TEST_F(SettingsTest, MissingOrDamagedValuesComeBackAsDefaults)
+{
+    LoadPreferences();
+    FlushSettings();
+    {
+        // Edit the file behind the program's back, as a user might.
+        QSettings raw(SettingsFilePath(), QSettings::IniFormat);
+        raw.remove("Preferences/AutoMouse");
+        raw.setValue("Preferences/AnimationRate", "not a number");
+        raw.setValue("Preferences/MessageSpeed", "4294967296"); // more than 32 bits
+    }
+    QSettings(SettingsFilePath(), QSettings::IniFormat).sync();
+    FlushSettings();
+
+    const Preferences p = LoadPreferences();
+    EXPECT_EQ(p.autoMouse, 1);
+    EXPECT_EQ(ReadRegDword(kPrefs, "AutoMouse", 9), 1u);
+    EXPECT_EQ(p.animationRate, 2);
+    EXPECT_EQ(ReadRegDword(kPrefs, "AnimationRate", 9), 2u);
+    EXPECT_EQ(p.messageSpeed, 1);
+}
+
+TEST_F(SettingsTest, OutOfRangeValuesReadAsDefaults)
+{
+    WriteRegDword(kPrefs, "CardBack", 99);
+    WriteRegDword(kPrefs, "AnimationRate", 0);
+    WriteRegDword(kPrefs, "MessageSpeed", 7);
+    WriteRegDword(kPrefs, "BackRed", 300);
+    WriteRegDword(kPrefs, "CardBack", 99);
+    const Preferences p = LoadPreferences();
+    EXPECT_EQ(p.cardBack, 0);
+    EXPECT_EQ(p.animationRate, 2);
+    EXPECT_EQ(p.messageSpeed, 1);
+    EXPECT_EQ(p.backColor.red(), 21);
+}
+
+TEST_F(SettingsTest, LongNamesAndStrings)
+{
+    const QString name = "ABCDEFGHIJKLMNOPQRSTUVWXY"; // 25 characters
+    SavePlayerName(name);
+    const Preferences p = LoadPreferences();
+    EXPECT_EQ(p.playerName, name);
+    EXPECT_EQ(LocalPlayerName(p.playerName), name.left(18));
+
+    WriteRegString(kPrefs, "Long", QString(400, 'z'));
+    EXPECT_EQ(ReadRegString(kPrefs, "Long", "d").size(), 299);
+}
+
+TEST_F(SettingsTest, KeysAreGroupsBelowTheProduct)
+{
+    const QString records = QString::fromLatin1(kProductKey) + "\\Hearts\\Records\\20";
+    WriteRegDword(records, "Wins", 3);
+    WriteRegDword(QString::fromLatin1(kProductKey) + "\\Hearts\\Records\\21", "Wins", 1);
+    EXPECT_EQ(ReadRegDword(records, "Wins", 0), 3u);
+    EXPECT_EQ(RegSubKeys(QString::fromLatin1(kProductKey) + "\\Hearts\\Records"),
+              QStringList({"20", "21"}));
+    DeleteRegKey(QString::fromLatin1(kProductKey) + "\\Hearts");
+    EXPECT_FALSE(RegValueExists(records, "Wins"));
+}
+
+TEST(DisplaySize, ChosenFromTheDesktopWidth)
+{
+    const std::pair<int, int> cases[] = {{1280, 2}, {1024, 2}, {1023, 1}, {800, 1},
+                                         {799, 0},  {640, 0},  {0, 0}};
+    for (const auto& [width, size] : cases)
+        EXPECT_EQ(ChooseDisplaySize(width), size) << width;
+}
+
+} // namespace
