@@ -1,7 +1,6 @@
 #include "characters/Phrases.h"
 
 #include <charconv>
-#include <cstdio>
 
 const PhraseEventRange g_phraseEvents[PHRASE_EVENT_COUNT] = {
     {1, 2},   {3, 2},   {5, 2},   {7, 2},   {9, 2},   {11, 2},  {13, 2},  {15, 2},  {17, 2},
@@ -15,6 +14,7 @@ const PhraseEventRange g_phraseEvents[PHRASE_EVENT_COUNT] = {
 namespace {
 
 const std::string kNoText;
+constexpr int kPowers[5] = {1, 10, 100, 1000, 10000};
 
 // The slot of the no-repeat memory for an event, or -1.
 int MemorySlot(int event)
@@ -116,8 +116,13 @@ const std::string& CPhraseBook::ChoosePhrase(int character, int event, CRandom& 
             clip = range.first + random.Below(range.count);
         m_lastClip[character][slot] = clip;
     }
-    if (clipName)
-        std::snprintf(clipName, 6, "%02d%03d", character + 1, clip);
+    if (clipName) {
+        // "%02d%03d" of character + 1 and the clip; both are in range here.
+        const int number = (character + 1) * 1000 + clip;
+        for (int i = 4; i >= 0; --i)
+            clipName[4 - i] = static_cast<char>('0' + number / kPowers[i] % 10);
+        clipName[5] = '\0';
+    }
     return m_texts[character][clip];
 }
 
