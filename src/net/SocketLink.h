@@ -1,0 +1,128 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <netinet/in.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/Link.h"
+#include "net/NetMessage.h"
+
+constexpr uint16_t kLinkPort = 5845;
+constexpr uint16_t kDiscoveryPort = 54806;
+constexpr int kConnectTimeoutMs = 5000;
+
+// A TCP link. The coordinator opens one to each guest; a guest's listener becomes one
+// when it accepts. Frames are assembled from partial reads; sending goes through a queue
+// drained by the link's own writer thread, so the caller never waits on the network.
+class CSocketLink : public CLink
+{
+public:
+    CSocketLink();
+    ~CSocketLink() override;
+    CSocketLink(const CSocketLink&) = delete;
+    CSocketLink& operator=(const CSocketLink&) = delete;
+
+    // Coordinator side: connects to a guest, waiting at most timeoutMs.
+    bool Open(const std::string& address, uint16_t port = kLinkPort,
+              int timeoutMs = kConnectTimeoutMs);
+
+    int Read(void* frame, int size) override;
+    int Write(const void* message, int length) override;
+    void Shutdown() override;
+    void Close() override;
+
+    // The peer's IPv4 address as text, once connected.
+    std::string PeerAddress() const;
+
+protected:
+    // Takes a connected socket: starts the writer, marks the link connected.
+    void Attach(int socket, const sockaddr_in& peer);
+    bool WaitReadable(int fd, int timeoutMs);
+
+    int m_dataSocket = -1;
+    int m_cancelFd = -1; // eventfd: readable once the link is shut down
+    sockaddr_in m_peer{};
+
+private:
+    void WriterLoop();
+
+    std::mutex m_sendMutex;
+    std::condition_variable m_sendReady;
+    std::deque<NetFrame> m_sendQueue;
+    bool m_stopWriter = false;
+    std::thread m_writer;
+    std::atomic<bool> m_shutDown{false};
+};
+
+// Guest side: listens for the coordinator and, after Accept, is the guest's link.
+class CSocketListener : public CSocketLink, public CListener
+{
+public:
+    CSocketListener() = default;
+    ~CSocketListener() override;
+
+    // Binds and listens; false with the error stored when the port is taken.
+    bool Open(const std::string& bindAddress = "0.0.0.0", uint16_t port = kLinkPort);
+    bool Accept() override;
+    bool CancelAccept() override;
+    void Close() override;
+    // The port actually bound (useful when 0 was asked for).
+    uint16_t BoundPort() const { return m_boundPort; }
+
+private:
+    int m_listenSocket = -1;
+    int m_acceptCancelFd = -1;
+    std::atomic<int> m_acceptState{0}; // 0 idle or cancelled, 1 accepting, 2 accepted
+    uint16_t m_boundPort = 0;
+};
+
+// One answer to the coordinator's discovery broadcast.
+struct DiscoveryRecord
+{
+    std::string name; // at most 39 characters
+    std::string address;
+};
+
+constexpr int kMaxDiscoveryRecords = 1000;
+constexpr int kDiscoveryDatagramSize = 256;
+
+// Coordinator: sends one request to each target (the broadcast address by default) and
+// collects answers for windowMs. cancelFd, when
+// not -1, is an eventfd that ends the collection early. On a socket failure returns false
+// with the error number in *error.
+bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
+                  const std::vector<std::string>& targets = {"255.255.255.255"},
+                  uint16_t port = kDiscoveryPort, int windowMs = 3000, int cancelFd = -1,
+                  const std::string& bindAddress = "0.0.0.0");
+
+// Guest: answers discovery requests with the player's name while listening.
+class CDiscoveryResponder
+{
+public:
+    ~CDiscoveryResponder() { Stop(); }
+    // Binds the discovery port and starts answering; false with *error when it is taken.
+    bool Start(const std::string& playerName, int* error,
+               const std::string& bindAddress = "0.0.0.0", uint16_t port = kDiscoveryPort);
+    // Stops answering, closes the socket and joins the thread.
+    void Stop();
+    bool IsRunning() const { return m_thread.joinable(); }
+
+private:
+    void Loop();
+
+    std::string m_name;
+    int m_socket = -1;
+    int m_cancelFd = -1;
+    std::thread m_thread;
+};
+
+// Shared by the request and the answers, so a stray datagram on the port is ignored.
+bool IsDiscoveryRequest(const uint8_t* data, size_t size);
+std::vector<uint8_t> MakeDiscoveryAnswer(const std::string& playerName);
+// The name of an answer, or false when the datagram is not one.
+bool ParseDiscoveryAnswer(const uint8_t* data, size_t size, std::string& name);

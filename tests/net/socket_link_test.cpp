@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <map>
+#include <netinet/in.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "net/SocketLink.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A guest listening on a free loopback port, accepted in the background.
+struct ListeningGuest
+{
+    CSocketListener listener;
+    std::future<bool> accepted;
+
+    explicit ListeningGuest(const char* address = "127.0.0.1")
+    {
+        EXPECT_TRUE(listener.Open(address, 0));
+        accepted = std::async(std::launch::async, [this] { return listener.Accept(); });
+    }
+};
+
+int RawConnect(uint16_t port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    return s;
+}
+
+TEST(SocketLink, ShortMessageTravelsAsAWholeFrame)
+{
+    ListeningGuest guest;
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", guest.listener.BoundPort()));
+    ASSERT_TRUE(guest.accepted.get());
+    uint8_t message[24] = {4, 0, 0, 0};
+    message[12] = 3;
+    message[16] = 10;
+    EXPECT_EQ(coordinator.Write(message, 24), 128);
+    uint8_t frame[128];
+    std::memset(frame, 0xAA, sizeof frame);
+    ASSERT_EQ(guest.listener.Read(frame, 128), 128);
+    EXPECT_EQ(frame[0], 4);
+    EXPECT_EQ(frame[12], 3);
+    EXPECT_EQ(frame[16], 10);
+    for (int i = 24; i < 128; ++i)
+        EXPECT_EQ(frame[i], 0);
+}
+
+TEST(SocketLink, FramesAreAssembledFromAnyChunks)
+{
+    for (size_t chunk : {size_t(1), size_t(50), size_t(77)}) {
+        ListeningGuest guest;
+        const int raw = RawConnect(guest.listener.BoundPort());
+        ASSERT_TRUE(guest.accepted.get());
+        uint8_t frames[256];
+        for (int i = 0; i < 256; ++i)
+            frames[i] = static_cast<uint8_t>(i);
+        std::thread writer([&] {
+            for (size_t sent = 0; sent < sizeof frames; sent += chunk) {
+                ::send(raw, frames + sent, std::min(chunk, sizeof frames - sent), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        uint8_t frame[128];
+        ASSERT_EQ(guest.listener.Read(frame, 128), 128) << chunk;
+        EXPECT_EQ(std::memcmp(frame, frames, 128), 0) << chunk;
+        ASSERT_EQ(guest.listener.Read(frame, 128), 128) << chunk;
+        EXPECT_EQ(std::memcmp(frame, frames + 128, 128), 0) << chunk;
+        writer.join();
+        ::close(raw);
+    }
+}
+
+TEST(SocketLink, PeerClosingMidFrameEndsTheRead)
+{
+    ListeningGuest guest;
+    const int raw = RawConnect(guest.listener.BoundPort());
+    ASSERT_TRUE(guest.accepted.get());
+    uint8_t half[60] = {1};
+    ::send(raw, half, sizeof half, MSG_NOSIGNAL);
+    ::close(raw);
+    uint8_t frame[128];
+    EXPECT_EQ(guest.listener.Read(frame, 128), 0);
+    EXPECT_FALSE(guest.listener.IsConnected());
+    EXPECT_FALSE(guest.listener.ClosedLocally());
+    // Writing to a link whose peer went away must not raise SIGPIPE.
+    for (int i = 0; i < 50; ++i)
+        guest.listener.Write(frame, 128);
+    std::this_thread::sleep_for(20ms);
+}
+
+TEST(SocketLink, ShutdownEndsABlockedReadPromptly)
+{
+    ListeningGuest guest;
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", guest.listener.BoundPort()));
+    ASSERT_TRUE(guest.accepted.get());
+    std::atomic<int> result{-1};
+    std::thread reader([&] {
+        uint8_t frame[128];
+        result = guest.listener.Read(frame, 128);
+    });
+    std::this_thread::sleep_for(20ms);
+    const auto start = std::chrono::steady_clock::now();
+    guest.listener.Shutdown();
+    reader.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(guest.listener.ClosedLocally());
+}
+
+TEST(SocketListener, CancelEndsAcceptAndPortIsFreeAgain)
+{
+    CSocketListener first;
+    ASSERT_TRUE(first.Open("127.0.0.1", 0));
+    const uint16_t port = first.BoundPort();
+    CSocketListener second;
+    EXPECT_FALSE(second.Open("127.0.0.1", port)); // a second listener cannot bind
+    EXPECT_NE(second.LastError(), 0);
+
+    auto accepted = std::async(std::launch::async, [&] { return first.Accept(); });
+    std::this_thread::sleep_for(20ms);
+    const auto start = std::chrono::steady_clock::now();
+    first.CancelAccept();
+    EXPECT_FALSE(accepted.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    first.Close();
+
+    CSocketListener again;
+    EXPECT_TRUE(again.Open("127.0.0.1", port));
+}
+
+TEST(SocketLink, ConnectingToNobodyFailsWithAnError)
+{
+    CSocketListener closed;
+    ASSERT_TRUE(closed.Open("127.0.0.1", 0));
+    const uint16_t port = closed.BoundPort();
+    closed.Close();
+    CSocketLink link;
+    EXPECT_FALSE(link.Open("127.0.0.1", port, 500));
+    EXPECT_EQ(link.LastErrorText(), "connect failed");
+    EXPECT_NE(link.LastError(), 0);
+    EXPECT_FALSE(link.Open("not an address", port, 500));
+}
+
+TEST(Discovery, ThreeRespondersAnswerWithTheirNames)
+{
+    // Each responder on its own loopback address; the request goes to each of them.
+    CDiscoveryResponder responders[3];
+    const char* addresses[3] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    const std::string names[3] = {"Ann", std::string(60, 'L'), "Cy"};
+    const uint16_t port = 40000 + static_cast<uint16_t>(::getpid() % 20000);
+    for (int i = 0; i < 3; ++i) {
+        int error = 0;
+        ASSERT_TRUE(responders[i].Start(names[i], &error, addresses[i], port)) << error;
+    }
+    // A stray datagram on the port gets no answer and does not stop the responder.
+    {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, "127.0.0.2", &a.sin_addr);
+        const char junk[] = "hello?";
+        ::sendto(s, junk, sizeof junk, 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::close(s);
+    }
+    std::vector<DiscoveryRecord> records;
+    int error = -1;
+    ASSERT_TRUE(RunDiscovery(records, &error, {addresses[0], addresses[1], addresses[2]}, port, 300,
+                             -1, "127.0.0.1"));
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(records.size(), 3u);
+    std::map<std::string, std::string> byAddress;
+    for (const DiscoveryRecord& r : records)
+        byAddress[r.address] = r.name;
+    EXPECT_EQ(byAddress["127.0.0.2"], "Ann");
+    EXPECT_EQ(byAddress["127.0.0.3"], std::string(39, 'L'));
+    EXPECT_EQ(byAddress["127.0.0.4"], "Cy");
+
+    // Once stopped, the port is free for the next Listen.
+    for (CDiscoveryResponder& r : responders)
+        r.Stop();
+    CDiscoveryResponder next;
+    ASSERT_TRUE(next.Start("Again", &error, addresses[0], port));
+}
+
+TEST(Discovery, CancelEndsTheCollectionEarly)
+{
+    const int cancel = ::eventfd(0, 0);
+    const uint64_t one = 1;
+    ASSERT_EQ(::write(cancel, &one, sizeof one), 8);
+    std::vector<DiscoveryRecord> records;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunDiscovery(records, nullptr, {"127.0.0.5"}, 1, 3000, cancel, "127.0.0.1"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_TRUE(records.empty());
+    ::close(cancel);
+}
+
+} // namespace
