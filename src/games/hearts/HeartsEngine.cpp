@@ -285,6 +285,7 @@ void CHeartsEngine::GetScores(int handPoints[4], int totals[4]) const
 
 void CHeartsEngine::Save(CBlockWriter& out) const
 {
+    out.Bytes().reserve(out.Size() + kBlockSize);
     out.PutInt32(m_dealer);
     out.PutInt32(m_leader);
     out.PutInt32(m_playerCount);

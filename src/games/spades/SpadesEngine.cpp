@@ -145,6 +145,7 @@ CCard CSpadesEngine::Play(int seat, CCard card)
 
 void CSpadesEngine::Save(CBlockWriter& out) const
 {
+    out.Bytes().reserve(out.Size() + kBlockSize);
     out.PutInt32(m_dealer);
     out.PutInt32(m_leader);
     out.PutInt32(m_playerCount);

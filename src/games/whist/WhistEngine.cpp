@@ -145,6 +145,7 @@ CCard CWhistEngine::ChooseFollow(int seat)
 
 void CWhistEngine::Save(CBlockWriter& out) const
 {
+    out.Bytes().reserve(out.Size() + kBlockSize);
     out.PutInt32(m_dealer);
     out.PutInt32(m_leader);
     out.PutInt32(m_playerCount);
