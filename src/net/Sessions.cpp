@@ -1,0 +1,293 @@
+#include "net/Sessions.h"
+
+#include <chrono>
+
+#include "cards/Player.h"
+
+namespace {
+
+void WriteMessage(CLink* link, const NetMessage& message)
+{
+    if (!link)
+        return;
+    const NetFrame frame = EncodeNetMessage(message);
+    link->Write(frame.data(), kNetFrameSize);
+}
+
+} // namespace
+
+bool CCoordinatorSession::StartSeatReader(int seat, std::unique_ptr<CLink> link)
+{
+    if (seat < 1 || seat > 3 || !link)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Seat& s = m_seats[seat];
+    if (s.link)
+        return false;
+    s.link = std::move(link);
+    s.reader = std::thread(&CCoordinatorSession::ReaderLoop, this, seat, s.link.get());
+    return true;
+}
+
+bool CCoordinatorSession::HasLink(int seat) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return seat >= 0 && seat < 4 && m_seats[seat].link != nullptr;
+}
+
+void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
+{
+    uint8_t frame[kNetFrameSize];
+    while (link->Read(frame, kNetFrameSize) > 0) {
+        const NetMessage m = DecodeNetMessage(frame, kNetFrameSize);
+        if (!m_events)
+            continue;
+        switch (m.type) {
+        case MSG_CARD:
+            m_events->PostCard(seat, m.card, m.value);
+            break;
+        case MSG_CHOICE:
+            m_events->PostChoice(seat, m.value, m.second);
+            break;
+        case MSG_GO:
+            m_events->PostReady(seat);
+            break;
+        case MSG_THREE_CARDS:
+            m_events->PostThreeCards(seat, m.value, m.cards.data());
+            break;
+        case MSG_CHAT:
+            m_events->PostChatLine(m.name, m.text);
+            break;
+        case MSG_BAD_FRAME:
+            m_events->PostBadFrame(seat, m.error);
+            break;
+        default:
+            break; // nothing else is a guest's to send
+        }
+    }
+    if (m_events && !link->ClosedLocally())
+        m_events->PostSeatLost(seat);
+}
+
+void CCoordinatorSession::CloseAll()
+{
+    std::array<Seat, 4> seats;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        seats.swap(m_seats);
+    }
+    for (Seat& s : seats)
+        if (s.link)
+            s.link->Shutdown();
+    for (Seat& s : seats) {
+        if (s.reader.joinable())
+            s.reader.join();
+        if (s.link)
+            s.link->Close();
+    }
+}
+
+void CCoordinatorSession::SendTo(int seat, const NetMessage& message)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (seat >= 1 && seat <= 3)
+        WriteMessage(m_seats[seat].link.get(), message);
+}
+
+void CCoordinatorSession::SendAllBut(int skip, bool toAll, const NetMessage& message)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int seat = 1; seat <= 3; ++seat)
+        if (toAll || seat != skip)
+            WriteMessage(m_seats[seat].link.get(), message);
+}
+
+void CCoordinatorSession::SendChat(const std::string& name, const std::string& text)
+{
+    SendAllBut(-1, true, MakeChat(name, text));
+}
+
+void CCoordinatorSession::SendGameSelected(int gameKind)
+{
+    SendAllBut(-1, true, MakeGameSelected(gameKind));
+}
+
+void CCoordinatorSession::SendQuitGame()
+{
+    SendAllBut(-1, true, MakeEmpty(MSG_QUIT_GAME));
+}
+
+void CCoordinatorSession::SendPlayAgain(int again)
+{
+    SendAllBut(-1, true, MakePlayAgain(again ? 1 : 0));
+}
+
+void CCoordinatorSession::SendSeating(const SeatRecord seats[4], bool sameSeat)
+{
+    for (int seat = 1; seat <= 3; ++seat) {
+        const int own = sameSeat ? 1 : seat;
+        SendTo(seat, MakeSeating(seats[0], seats[1], own));
+        SendTo(seat, MakeSeating(seats[2], seats[3], own));
+    }
+}
+
+void CCoordinatorSession::SendHand(int seat, const CPlayer& player)
+{
+    uint8_t hand[52];
+    player.GetHandBytes(hand);
+    SendAllBut(-1, true, MakeHand(seat, hand));
+}
+
+void CCoordinatorSession::SendCard(int seat, CCard card, int value, bool toAll)
+{
+    SendAllBut(seat, toAll, MakeCard(MSG_CARD, card, value));
+}
+
+void CCoordinatorSession::SendChoice(int seat, int first, int second, bool toAll)
+{
+    SendAllBut(seat, toAll, MakeChoice(first, second));
+}
+
+void CCoordinatorSession::SendThreeCards(int seat, const CCard cards[3], bool toAll)
+{
+    SendAllBut(seat, toAll, MakeThreeCards(seat, cards));
+}
+
+void CCoordinatorSession::SendKnock(int seat, bool toAll)
+{
+    SendAllBut(seat, toAll, MakeEmpty(MSG_KNOCK));
+}
+
+void CCoordinatorSession::SendTakeDiscard(int seat, CCard card, bool toAll)
+{
+    SendAllBut(seat, toAll, MakeCard(MSG_TAKE_DISCARD, card));
+}
+
+void CCoordinatorSession::SendDraw(int seat, CCard card, bool toAll)
+{
+    SendAllBut(seat, toAll, MakeCard(MSG_DRAW, card));
+}
+
+void CCoordinatorSession::SendGo(int seat)
+{
+    SendTo(seat, MakeEmpty(MSG_GO));
+}
+
+void CCoordinatorSession::SendGoAll()
+{
+    SendAllBut(-1, true, MakeEmpty(MSG_GO));
+}
+
+void CCoordinatorSession::SendBidTurn(int seat)
+{
+    SendTo(seat, MakeEmpty(MSG_BID_TURN));
+}
+
+void CCoordinatorSession::SendRules(int32_t rulesType, const std::vector<int32_t>& values)
+{
+    if (IsRulesType(rulesType))
+        SendAllBut(-1, true, MakeRules(rulesType, values));
+}
+
+void CGuestSession::Start(std::unique_ptr<CLink> link)
+{
+    Disconnect();
+    m_inbound.Reset();
+    m_closedLocally = false;
+    m_stopping = false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_link = std::move(link);
+    if (m_link)
+        m_reader = std::thread(&CGuestSession::ReaderLoop, this, m_link.get());
+}
+
+void CGuestSession::ReaderLoop(CLink* link)
+{
+    uint8_t frame[kNetFrameSize];
+    while (link->Read(frame, kNetFrameSize) > 0) {
+        const NetMessage m = DecodeNetMessage(frame, kNetFrameSize);
+        if (m.type == MSG_CHAT) {
+            if (m_events)
+                m_events->PostChatLine(m.name, m.text);
+            continue;
+        }
+        if (m.type == MSG_BAD_FRAME) {
+            // Keep the frame's place in the order but never let its bytes pass for a
+            // message (a forged "link broken" included): the reader sees a bad frame.
+            frame[0] = MSG_BAD_FRAME;
+            frame[1] = frame[2] = frame[3] = 0;
+        }
+        // A full queue waits here for the game to catch up rather than lose a move.
+        while (!m_inbound.Put(frame)) {
+            if (m_stopping)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    const NetFrame end = EncodeNetMessage(
+        MakeEmpty(m_closedLocally || link->ClosedLocally() ? MSG_CLOSED_LOCALLY : MSG_LINK_BROKEN));
+    m_inbound.PutUrgent(end.data());
+}
+
+void CGuestSession::Disconnect()
+{
+    std::unique_ptr<CLink> link;
+    std::thread reader;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        link = std::move(m_link);
+        reader = std::move(m_reader);
+    }
+    if (!link)
+        return;
+    m_closedLocally = true;
+    m_stopping = true;
+    link->Shutdown();
+    if (reader.joinable())
+        reader.join();
+    link->Close();
+}
+
+bool CGuestSession::IsConnected() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_link && m_link->IsConnected();
+}
+
+void CGuestSession::Send(const NetMessage& message, bool isMove)
+{
+    if (isMove && IsQuitPending())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    WriteMessage(m_link.get(), message);
+}
+
+void CGuestSession::SendHello(const std::string& name, int character)
+{
+    Send(MakeHello(name, character), false);
+}
+
+void CGuestSession::SendChat(const std::string& name, const std::string& text)
+{
+    Send(MakeChat(name, text), false);
+}
+
+void CGuestSession::SendCard(CCard card, int value)
+{
+    Send(MakeCard(MSG_CARD, card, value), true);
+}
+
+void CGuestSession::SendChoice(int first, int second)
+{
+    Send(MakeChoice(first, second), true);
+}
+
+void CGuestSession::SendThreeCards(int seat, const CCard cards[3])
+{
+    Send(MakeThreeCards(seat, cards), true);
+}
+
+void CGuestSession::SendGo()
+{
+    Send(MakeEmpty(MSG_GO), true);
+}
