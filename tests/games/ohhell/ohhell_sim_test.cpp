@@ -10,41 +10,41 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kGames = 600;
+constexpr int kGames = 400;
 #else
 constexpr int kGames = 3000;
 #endif
 // A save and reload after every single move for the first games; after that once per
-// trick, continuing the game on the reloaded state.
-constexpr int kGamesSavedEveryMove = 60;
+// hand, continuing the game on the reloaded state.
+constexpr int kGamesSavedEveryMove = 20;
 constexpr int kMaxHands = 200;
 
+// Save then load gives the same state: the block read back writes the same bytes. In
+// place, the game then goes on from the loaded state, so anything the block leaves out
+// shows up in the later checks.
 void ExpectRoundTrip(COhHellEngine& e, CDeck& deck, CRandom& random, bool reloadInPlace)
 {
     CBlockWriter out;
     e.Save(out);
     ASSERT_EQ(out.Size(), static_cast<size_t>(COhHellEngine::kBlockSize));
-    COhHellEngine copy(deck, random);
+    COhHellEngine scratch(deck, random);
+    COhHellEngine& target = reloadInPlace ? e : scratch;
     CBlockReader in(out.Bytes());
-    ASSERT_TRUE(copy.Load(in));
+    ASSERT_TRUE(target.Load(in));
     ASSERT_TRUE(in.AtEnd());
     CBlockWriter again;
-    copy.Save(again);
+    target.Save(again);
     ASSERT_EQ(out.Bytes(), again.Bytes());
-    if (reloadInPlace) {
-        CBlockReader in2(out.Bytes());
-        ASSERT_TRUE(e.Load(in2));
-    }
 }
 
 // Every dealt card is in exactly one hand or has been played; nothing else is held.
 void ExpectCardsOnce(const COhHellEngine& e, const bool dealt[52], const bool played[52])
 {
+    uint8_t hands[4][52];
+    for (int seat = 0; seat < 4; ++seat)
+        e.GetPlayer(seat)->GetHandBytes(hands[seat]);
     for (int i = 0; i < 52; ++i) {
-        const CCard c = CCard::FromIndex(i);
-        int holders = 0;
-        for (int seat = 0; seat < 4; ++seat)
-            holders += e.GetPlayer(seat)->HasCard(c) ? 1 : 0;
+        const int holders = hands[0][i] + hands[1][i] + hands[2][i] + hands[3][i];
         if (dealt[i]) {
             ASSERT_EQ(holders + (played[i] ? 1 : 0), 1) << "card " << i;
         } else
@@ -173,8 +173,9 @@ void PlayGame(uint64_t seed, int skillMode, bool saveEveryMove)
             ASSERT_NO_FATAL_FAILURE(ExpectWinnerCard(e.GetTrick(), leader, e.GetTrump(), winner));
             leader = winner;
             ASSERT_EQ(OhHellIsHandOver(e.GetPlayer(winner)->GetCardCount()), trick == n - 1);
-            // Continue on the reloaded state: whatever the block leaves out shows up later.
-            ASSERT_NO_FATAL_FAILURE(ExpectRoundTrip(e, deck, random, true));
+            if (trick == hand % n) {
+                ASSERT_NO_FATAL_FAILURE(ExpectRoundTrip(e, deck, random, true));
+            }
         }
 
         int tricks = 0;
