@@ -11,7 +11,7 @@ int32_t Switch(int32_t value)
 
 void HeartsRules::Normalise()
 {
-    if (winningScore < kMinWinningScore || winningScore > kMaxWinningScore)
+    if (winningScore < kHeartsMinWinningScore || winningScore > kHeartsMaxWinningScore)
         winningScore = HeartsRules{}.winningScore;
     deuceLead = Switch(deuceLead);
     heartsBrokenBeforeLed = Switch(heartsBrokenBeforeLed);

@@ -20,8 +20,8 @@ struct HeartsRules
     void Normalise();
 };
 
-constexpr int kMinWinningScore = 1;
-constexpr int kMaxWinningScore = 10000;
+constexpr int kHeartsMinWinningScore = 1;
+constexpr int kHeartsMaxWinningScore = 10000;
 
 // Pass directions of a hand.
 enum HeartsPass : int32_t
@@ -46,7 +46,7 @@ bool HeartsHandOver(int winnerCardsLeft, bool quitAfterPoints, bool allPointsTak
 // shared; -1 while the game goes on.
 int HeartsGameWinner(const int32_t totals[4], int winningScore);
 // Dealers move one seat on each hand and each new game.
-inline int NextDealer(int dealer)
+inline int HeartsNextDealer(int dealer)
 {
     return (dealer + 1) % 4;
 }

@@ -125,3 +125,9 @@ bool IsSoundTrickState(int dealer, int leader, const int32_t tricks[4],
 // The winner at the end of a hand, or -1 while the game goes on. Team play returns the
 // team (0 for seats 0 and 2, 1 for seats 1 and 3); solo play the seat.
 int TrickGameWinner(const int32_t totals[4], bool teamPlay, int winningScore);
+
+// Dealers move one seat on each hand and each new game.
+inline int TrickNextDealer(int dealer)
+{
+    return (dealer + 1) % 4;
+}

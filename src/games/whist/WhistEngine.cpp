@@ -198,7 +198,7 @@ bool CWhistEngine::Load(CBlockReader& in)
                                 e.m_players);
     for (int s = 0; s < 4; ++s)
         ok = ok && e.m_totals[s] >= 0 && e.m_totals[s] <= kMaxTotal && e.m_handPoints[s] >= 0 &&
-             e.m_handPoints[s] <= 7;
+             e.m_handPoints[s] <= 10;
     if (!ok) {
         in.Fail();
         return false;

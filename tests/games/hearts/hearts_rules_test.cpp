@@ -38,7 +38,7 @@ TEST(HeartsRules, PassTargetsAndFirstLeader)
     EXPECT_EQ(HeartsFirstLeader(3, false, 2), 0);
     EXPECT_EQ(HeartsFirstLeader(3, true, 2), 2);
     EXPECT_EQ(HeartsFirstLeader(1, true, -1), 2); // nobody holds the deuce
-    EXPECT_EQ(NextDealer(3), 0);
+    EXPECT_EQ(HeartsNextDealer(3), 0);
 }
 
 TEST(HeartsRules, HandAndGameEnd)

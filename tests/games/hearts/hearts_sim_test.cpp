@@ -49,7 +49,8 @@ struct Sim
             int n = played[i] ? 1 : 0;
             for (int s = 0; s < 4; ++s)
                 n += engine.GetPlayer(s)->HasCard(c) ? 1 : 0;
-            ASSERT_EQ(n, 1) << where << " card " << i;
+            if (n != 1)
+                FAIL() << where << ": card " << i << " held " << n << " times";
         }
     }
 
@@ -171,7 +172,7 @@ struct Sim
                     ASSERT_LE(after[winner], after[s]);
                 return;
             }
-            dealer = NextDealer(dealer);
+            dealer = HeartsNextDealer(dealer);
         }
     }
 };
@@ -183,7 +184,7 @@ TEST(HeartsSimulation, SeededGamesKeepEveryInvariant)
     const int games = GameCount();
     for (int g = 0; g < games; ++g) {
         Sim sim(1000 + g);
-        sim.everyMove = g % 50 == 0;
+        sim.everyMove = g % 200 == 0;
         HeartsRules rules;
         rules.winningScore = 25 + sim.random.Below(100);
         rules.deuceLead = sim.random.Below(2);

@@ -1,0 +1,131 @@
+#pragma once
+
+// Checks shared by the seeded whole-game runs of the trump trick games.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "cards/Block.h"
+#include "cards/Deck.h"
+#include "cards/Random.h"
+
+inline int SimGameCount()
+{
+    if (const char* env = std::getenv("VANTRELL_SIM_GAMES"))
+        return std::max(1, std::atoi(env));
+#if defined(__SANITIZE_ADDRESS__)
+    return 300;
+#else
+    return 3000;
+#endif
+}
+
+template <typename Engine> struct TrickSim
+{
+    explicit TrickSim(uint64_t seed) : random(seed), deck(random), engine(deck, random) {}
+
+    CRandom random;
+    CDeck deck;
+    Engine engine;
+    bool played[52] = {};
+    bool everyMove = false;
+    int checkAt = 0;
+    int moves = 0;
+
+    static std::vector<uint8_t> SaveBytes(const Engine& e)
+    {
+        CBlockWriter w;
+        e.Save(w);
+        return w.Bytes();
+    }
+
+    void NewHand()
+    {
+        std::fill(std::begin(played), std::end(played), false);
+        moves = 0;
+        checkAt = random.Below(52);
+    }
+
+    void CheckCards()
+    {
+        for (int i = 0; i < 52; ++i) {
+            const CCard c = CCard::FromIndex(i);
+            int n = played[i] ? 1 : 0;
+            for (int s = 0; s < 4; ++s)
+                n += engine.GetPlayer(s)->HasCard(c) ? 1 : 0;
+            if (n != 1)
+                FAIL() << "card " << i << " held " << n << " times";
+        }
+    }
+
+    // Swaps in a copy that went through save and load, so play goes on from it.
+    void RoundTrip()
+    {
+        const std::vector<uint8_t> bytes = SaveBytes(engine);
+        ASSERT_EQ(bytes.size(), static_cast<size_t>(Engine::kBlockSize));
+        Engine copy(deck, random);
+        CBlockReader in(bytes);
+        ASSERT_TRUE(copy.Load(in));
+        ASSERT_TRUE(in.AtEnd());
+        ASSERT_EQ(SaveBytes(copy), bytes);
+        engine = copy;
+    }
+
+    void Move(int seat, bool lead)
+    {
+        std::vector<CCard> legal;
+        for (int i = 0; i < 52; ++i) {
+            const CCard c = CCard::FromIndex(i);
+            if (engine.GetPlayer(seat)->HasCard(c) && engine.IsLegalPlay(seat, c))
+                legal.push_back(c);
+        }
+        ASSERT_FALSE(legal.empty()) << "seat " << seat << " has no legal card";
+        const CCard c = lead ? engine.ChooseLead(seat) : engine.ChooseFollow(seat);
+        ASSERT_TRUE(c.IsValid()) << "empty choice, seat " << seat;
+        ASSERT_NE(std::find(legal.begin(), legal.end(), c), legal.end()) << "illegal choice";
+        ASSERT_EQ(engine.GetTrick()[seat], c);
+        ASSERT_FALSE(played[c.Index()]);
+        played[c.Index()] = true;
+        CheckCards();
+        if (everyMove || moves++ == checkAt)
+            RoundTrip();
+    }
+
+    // Plays the thirteen tricks from the first leader; checks who won each one.
+    void PlayTricks(int leader, int trump)
+    {
+        engine.StartTrick(leader);
+        for (int trick = 0; trick < 13; ++trick) {
+            for (int k = 0; k < 4; ++k) {
+                Move((leader + k) % 4, k == 0);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            // The highest trump wins, else the highest card of the led suit.
+            const CCard* t = engine.GetTrick();
+            int best = leader;
+            for (int k = 1; k < 4; ++k) {
+                const int s = (leader + k) % 4;
+                const bool beats = (t[s].suit == t[best].suit && t[s].rank > t[best].rank) ||
+                                   (t[s].suit == trump && t[best].suit != trump);
+                if (beats)
+                    best = s;
+            }
+            const int before = engine.GetTricks(best);
+            ASSERT_EQ(engine.TrickWinner(), best);
+            ASSERT_EQ(engine.EndTrick(), best);
+            ASSERT_EQ(engine.GetTricks(best), before + 1);
+            leader = best;
+            if (trick < 12)
+                engine.StartTrick(leader);
+        }
+        int sum = 0;
+        for (int s = 0; s < 4; ++s) {
+            sum += engine.GetTricks(s);
+            ASSERT_EQ(engine.GetPlayer(s)->GetCardCount(), 0);
+        }
+        ASSERT_EQ(sum, 13);
+    }
+};
