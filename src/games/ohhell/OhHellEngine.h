@@ -96,6 +96,8 @@ public:
     bool Load(CBlockReader& in);
 
 private:
+    // A safety net under the choices: every computer play is a held, legal card.
+    CCard FirstLegalCard(int seat) const;
     static bool ValidSeat(int seat) { return seat >= 0 && seat < kOhHellSeats; }
     bool Validate() const;
     CCard LowestCard(int seat) const;

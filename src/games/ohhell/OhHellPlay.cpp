@@ -294,16 +294,29 @@ CCard COhHellEngine::ChooseLosingFollow(int seat) const
 
 CCard COhHellEngine::ChooseLead(int seat)
 {
-    const CCard card = SelectLead(seat);
-    if (IsLegalPlay(seat, card))
+    CCard card = SelectLead(seat);
+    if (!IsLegalPlay(seat, card))
+        card = FirstLegalCard(seat);
+    if (card.IsValid())
         PlayCard(seat, card);
     return card;
 }
 
 CCard COhHellEngine::ChooseFollow(int seat)
 {
-    const CCard card = SelectFollow(seat);
-    if (IsLegalPlay(seat, card))
+    CCard card = SelectFollow(seat);
+    if (!IsLegalPlay(seat, card))
+        card = FirstLegalCard(seat);
+    if (card.IsValid())
         PlayCard(seat, card);
     return card;
+}
+
+CCard COhHellEngine::FirstLegalCard(int seat) const
+{
+    // Only a hand with no card at all has nothing to play.
+    for (int i = 0; i < 52; ++i)
+        if (IsLegalPlay(seat, CCard::FromIndex(i)))
+            return CCard::FromIndex(i);
+    return kEmptyCard;
 }

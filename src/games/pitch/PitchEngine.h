@@ -105,6 +105,8 @@ public:
     bool Load(CBlockReader& in);
 
 private:
+    // A safety net under the choices: every computer play is a held, legal card.
+    CCard FirstLegalCard(int seat) const;
     static bool ValidSeat(int seat) { return seat >= 0 && seat < kPitchSeats; }
     bool Validate() const;
     bool Has(int seat, int suit, int rank) const
