@@ -174,3 +174,34 @@ TEST(OhHellSave, RuleValuesAreNormalisedWhenRead)
 }
 
 } // namespace
+
+namespace {
+
+// Random damage anywhere in the block: either refused with nothing changed, or a state
+// the engine can play on without reaching outside its tables.
+TEST(OhHellSave, RandomDamageIsRefusedOrPlayable)
+{
+    Saved s;
+    CRandom random(77);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bad = s.bytes;
+        const size_t field = random.Below(static_cast<int>(bad.size() / 4)) * 4;
+        const int32_t values[] = {-1, 0, 1, 2, 3, 4, 13, 14, 52, -100000, 0x7fffffff};
+        Poke(bad, field, values[random.Below(11)]);
+        CRandom r(1);
+        CDeck deck(r);
+        COhHellEngine e(deck, r);
+        CBlockReader in(bad);
+        if (!e.Load(in))
+            continue;
+        for (int seat = 0; seat < 4; ++seat) {
+            const CCard lead = e.SelectLead(seat);
+            const CCard follow = e.SelectFollow(seat);
+            EXPECT_TRUE(lead.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
+            EXPECT_TRUE(follow.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
+            EXPECT_GE(e.ChooseBid(seat), 0);
+        }
+    }
+}
+
+} // namespace

@@ -223,24 +223,23 @@ TEST(OhHellSimulation, SeededGamesKeepEveryInvariant)
 // generator it is given.
 TEST(OhHellSimulation, GamesSideBySideAreIndependent)
 {
-    auto run = [](CRandom& random, COhHellEngine& e) {
+    auto setup = [](COhHellEngine& e) {
         COhHellEngine::SeatInfo seats[4];
         for (int s = 0; s < 4; ++s)
             seats[s].playerId = seats[s].character = s * 3;
         e.SetupPlayers(seats);
         e.SetRules(COhHellRules{});
-        (void)random;
     };
     CRandom r1(7), r2(7), r3(99);
     CDeck d1(r1), d2(r2), d3(r3);
     COhHellEngine a(d1, r1), b(d2, r2), c(d3, r3);
-    run(r1, a);
-    run(r2, b);
-    run(r3, c);
+    setup(a);
+    setup(b);
+    setup(c);
     for (int hand = 0; hand < 5; ++hand) {
-        a.Deal(0);
-        c.Deal(0); // interleaved draws on another generator change nothing
-        b.Deal(0);
+        a.Deal(hand % 4);
+        c.Deal(hand % 4); // draws on another generator in between change nothing
+        b.Deal(hand % 4);
         CBlockWriter wa, wb;
         a.Save(wa);
         b.Save(wb);
