@@ -30,3 +30,10 @@ bool SpadesPairExchanges(int bidA, int bidB, int nilOptions)
 {
     return nilOptions == 2 && ((bidA == 0) != (bidB == 0));
 }
+
+bool SpadesNilPassesHigh(int seat, int ownBid)
+{
+    if (seat == 2)
+        return ownBid == 0;
+    return ownBid != 0;
+}

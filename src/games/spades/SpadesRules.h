@@ -31,3 +31,8 @@ bool IsAllowedSpadesBid(int bid, int minimumBid, int nilOptions, int partnerBid)
 // Whether the pair of partners with the given bids exchanges cards: nil with passing,
 // and exactly one of them bid 0.
 bool SpadesPairExchanges(int bidA, int bidB, int nilOptions);
+
+// In the nil exchange a computer seat passes its highest cards or its lowest. For the
+// pair of seats 1 and 3 the nil bidder passes low and its partner high; a computer seat 2
+// passes high when it bid nil and low opposite a human nil bidder.
+bool SpadesNilPassesHigh(int seat, int ownBid);

@@ -253,3 +253,58 @@ TEST(HeartsEngine, BlockRoundTripAndRefusals)
     ASSERT_TRUE(other.engine.Load(n));
     EXPECT_EQ(other.engine.GetEndingScore(), 100);
 }
+
+TEST(HeartsEngine, DamagedBlocksAreRefusedOrPlayable)
+{
+    HeartsTable t(2);
+    t.engine.SetDeuceLead(0);
+    t.engine.Deal(1);
+    int leader = 2;
+    for (int trick = 0; trick < 4; ++trick) {
+        t.engine.StartTrick(leader);
+        t.engine.ChooseLead(leader);
+        for (int k = 1; k < 4; ++k)
+            t.engine.ChooseFollow((leader + k) % 4);
+        leader = t.engine.TrickWinner();
+    }
+    t.engine.StartTrick(leader);
+    t.engine.ChooseLead(leader);
+    const std::vector<uint8_t> good = SaveBytes(t.engine);
+    const int32_t values[] = {-2, -1, 0, 1, 2, 3, 4, 12, 13, 14, 26, 100000};
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> b = good;
+        for (int f = 1 + t.random.Below(3); f > 0; --f) {
+            const size_t at =
+                4 * static_cast<size_t>(t.random.Below(static_cast<int>(b.size() / 4)));
+            const int32_t v = values[t.random.Below(12)];
+            for (int k = 0; k < 4; ++k)
+                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
+        }
+        HeartsTable copy(1);
+        const std::vector<uint8_t> before = SaveBytes(copy.engine);
+        CBlockReader in(b);
+        if (!copy.engine.Load(in)) {
+            ASSERT_EQ(SaveBytes(copy.engine), before);
+            continue;
+        }
+        int lead = copy.engine.GetLeader();
+        for (int trick = 0; trick < 13 && copy.engine.GetPlayer(lead)->GetCardCount() > 0;
+             ++trick) {
+            for (int k = 0; k < 4; ++k) {
+                const int seat = (lead + k) % 4;
+                if (!copy.engine.GetTrick()[seat].IsEmpty() ||
+                    copy.engine.GetPlayer(seat)->GetCardCount() == 0)
+                    continue;
+                CCard legal[13];
+                const int n = copy.engine.GetLegalCards(seat, legal);
+                ASSERT_GT(n, 0);
+                const bool leads = copy.engine.GetTrick()[lead].IsEmpty();
+                const CCard c =
+                    leads ? copy.engine.ChooseLead(seat) : copy.engine.ChooseFollow(seat);
+                ASSERT_NE(std::find(legal, legal + n, c), legal + n) << "round " << round;
+            }
+            lead = copy.engine.TrickWinner();
+            copy.engine.StartTrick(lead);
+        }
+    }
+}

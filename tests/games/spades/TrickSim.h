@@ -9,7 +9,9 @@
 
 #include "cards/Block.h"
 #include "cards/Deck.h"
+#include "cards/Player.h"
 #include "cards/Random.h"
+#include "cards/SeatRecord.h"
 
 inline int SimGameCount()
 {
@@ -129,3 +131,62 @@ template <typename Engine> struct TrickSim
         ASSERT_EQ(sum, 13);
     }
 };
+
+// Damaged copies of a mid-hand block: each is refused without a change, or loads into a
+// state from which the computer seats still play only held, legal cards.
+template <typename Engine> void CheckDamagedBlocks(uint64_t seed, int rounds)
+{
+    TrickSim<Engine> sim(seed);
+    Engine& e = sim.engine;
+    SeatRecord seats[4];
+    for (int s = 0; s < 4; ++s)
+        seats[s].playerId = seats[s].character = 4 * s % 12 + s % 3;
+    e.SetupPlayers(seats);
+    e.Deal(1);
+    int leader = 2;
+    for (int trick = 0; trick < 4; ++trick) {
+        e.StartTrick(leader);
+        e.ChooseLead(leader);
+        for (int k = 1; k < 4; ++k)
+            e.ChooseFollow((leader + k) % 4);
+        leader = e.EndTrick();
+    }
+    e.StartTrick(leader);
+    e.ChooseLead(leader);
+    const std::vector<uint8_t> good = TrickSim<Engine>::SaveBytes(e);
+    const int32_t values[] = {-2, -1, 0, 1, 2, 3, 4, 12, 13, 14, 100000};
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<uint8_t> b = good;
+        const int fields = 1 + sim.random.Below(3);
+        for (int f = 0; f < fields; ++f) {
+            const size_t at =
+                4 * static_cast<size_t>(sim.random.Below(static_cast<int>(b.size() / 4)));
+            const int32_t v = values[sim.random.Below(11)];
+            for (int k = 0; k < 4; ++k)
+                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
+        }
+        Engine copy(sim.deck, sim.random);
+        copy.SetupPlayers(seats);
+        const std::vector<uint8_t> before = TrickSim<Engine>::SaveBytes(copy);
+        CBlockReader in(b);
+        if (!copy.Load(in)) {
+            ASSERT_EQ(TrickSim<Engine>::SaveBytes(copy), before);
+            continue;
+        }
+        // Play out what the loaded state allows.
+        int lead = copy.GetLeader();
+        for (int trick = 0; trick < 13 && copy.GetPlayer(lead)->GetCardCount() > 0; ++trick) {
+            for (int k = 0; k < 4; ++k) {
+                const int seat = (lead + k) % 4;
+                if (!copy.GetTrick()[seat].IsEmpty() || copy.GetPlayer(seat)->GetCardCount() == 0)
+                    continue;
+                const CPlayer held = *copy.GetPlayer(seat);
+                const bool leads = copy.GetTrick()[lead].IsEmpty();
+                const CCard c = leads ? copy.ChooseLead(seat) : copy.ChooseFollow(seat);
+                ASSERT_TRUE(held.HasCard(c)) << "round " << round;
+            }
+            lead = copy.EndTrick();
+            copy.StartTrick(lead);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SpadesFixture.h"
+#include "TrickSim.h"
 
 TEST(SpadesEngine, TrumpWinsAndQueriesChangeNothing)
 {
@@ -154,4 +155,9 @@ TEST(SpadesEngine, BlockRoundTripAndRefusals)
     t.Patch({{tail, 0}, {tail + 8, 0}, {tail + 20, 2}});
     EXPECT_EQ(t.engine.GetWinningScore(), 500);
     EXPECT_EQ(t.engine.GetNilOptions(), 1);
+}
+
+TEST(SpadesEngine, DamagedBlocksAreRefusedOrPlayable)
+{
+    CheckDamagedBlocks<CSpadesEngine>(11, 3000);
 }

@@ -61,6 +61,10 @@ TEST(SpadesRules, NormaliseAndPairs)
     EXPECT_TRUE(SpadesPairExchanges(0, 4, 2));
     EXPECT_FALSE(SpadesPairExchanges(0, 0, 2));
     EXPECT_FALSE(SpadesPairExchanges(0, 4, 1));
+    EXPECT_FALSE(SpadesNilPassesHigh(1, 0));
+    EXPECT_TRUE(SpadesNilPassesHigh(3, 5));
+    EXPECT_TRUE(SpadesNilPassesHigh(2, 0));
+    EXPECT_FALSE(SpadesNilPassesHigh(2, 4));
     EXPECT_EQ(SpadesFirstSeat(3), 0);
     EXPECT_EQ(SpadesFirstSeat(1), 2);
 }

@@ -51,7 +51,7 @@ void PlayGame(Sim& sim, const SpadesRules& rules)
             exchanged = true;
             CCard out[3];
             for (int s : {a, b}) {
-                e.ChoosePassCards(s, e.GetBid(s) != 0, out);
+                e.ChoosePassCards(s, SpadesNilPassesHigh(s, e.GetBid(s)), out);
                 for (const CCard& c : out)
                     ASSERT_TRUE(c.IsValid());
             }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../spades/TestCards.h"
+#include "../spades/TrickSim.h"
 #include "games/whist/WhistEngine.h"
 
 namespace {
@@ -194,4 +195,9 @@ TEST(WhistEngine, BlockRoundTripAndRefusals)
     t.Patch({{trumpAt - 8, 0}, {trumpAt - 4, 3}});
     EXPECT_EQ(t.engine.GetWinningScore(), 7);
     EXPECT_EQ(t.engine.GetTeamPlay(), 1);
+}
+
+TEST(WhistEngine, DamagedBlocksAreRefusedOrPlayable)
+{
+    CheckDamagedBlocks<CWhistEngine>(13, 3000);
 }
