@@ -92,6 +92,21 @@ PassClick ApplyPassClick(int k, int selected[kMaxSelected], int& selectedCount,
     return PassClick::Selected;
 }
 
+PassClickOutcome HandlePassClick(const HandLayout& l, int count, const DisplayScale& s,
+                                 int selected[kMaxSelected], int& selectedCount, int gameKind,
+                                 int x, int y)
+{
+    PassClickOutcome out;
+    const PassRules rules = PassRulesForGame(gameKind);
+    out.k = HitTestPassClick(l, count, s, selected, x, y);
+    if (out.k >= 0)
+        out.result = ApplyPassClick(out.k, selected, selectedCount, rules);
+    if (out.result == PassClick::TooMany)
+        out.message = rules.tooManyText;
+    out.buttonEnabled = IsPassButtonEnabled(selectedCount, rules);
+    return out;
+}
+
 bool PassHoverShowsHand(int k, const int selected[kMaxSelected], int selectedCount, int gameKind)
 {
     if (k < 0)

@@ -52,6 +52,21 @@ inline bool IsPassButtonEnabled(int selectedCount, const PassRules& rules)
     return selectedCount == rules.needed;
 }
 
+// A whole pass-mode click at (x, y): hit test, selection change and the button's state.
+// k is -1 and nothing changes when no card is hit. Unless result is Ignored or TooMany
+// (show `message`), the frame paints seat 0's hand again and flushes; when the button
+// turns enabled with AutoMouse on, the pointer goes to its centre.
+struct PassClickOutcome
+{
+    int k = -1;
+    PassClick result = PassClick::Ignored;
+    bool buttonEnabled = false;
+    const char* message = nullptr; // the refusal text for TooMany
+};
+PassClickOutcome HandlePassClick(const HandLayout& layout, int count, const DisplayScale& scale,
+                                 int selected[kMaxSelected], int& selectedCount, int gameKind,
+                                 int x, int y);
+
 // Pass-mode hover over card k (already hit): the hand cursor shows when the card is
 // selected, fewer than three are selected, or the game is Euchre.
 bool PassHoverShowsHand(int k, const int selected[kMaxSelected], int selectedCount, int gameKind);

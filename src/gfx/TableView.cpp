@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "platform/Surface.h"
 #include "platform/Waits.h"
@@ -19,8 +20,6 @@ CTableView::CTableView(QWidget* parent) : QWidget(parent)
 CTableView::~CTableView()
 {
     *m_alive = false;
-    if (m_surface)
-        m_surface->SetBlitTarget({});
 }
 
 void CTableView::SetSurface(CTableSurface* surface)
@@ -31,10 +30,11 @@ void CTableView::SetSurface(CTableSurface* surface)
     if (!m_surface)
         return;
     setFixedSize(m_surface->Width(), m_surface->Height());
-    m_surface->SetBlitTarget([this](const QRegion& region) {
+    QPointer<CTableView> self(this);
+    m_surface->SetBlitTarget([self](const QRegion& region) {
         // Synchronous, so a flight frame is on screen before the next one is drawn.
-        if (isVisible())
-            repaint(region);
+        if (self && self->isVisible())
+            self->repaint(region);
     });
     update();
 }

@@ -9,7 +9,9 @@
 // and set onPress / onRelease / onMove. While a wait or flight runs (IsInputHeld()),
 // presses and releases are kept and delivered once the flow is back in the main loop
 // (dropped if a modal dialog is up by then); moves are folded into the last one.
-// SetHandCursor switches between the hand and the arrow pointer.
+// SetHandCursor switches between the hand and the arrow pointer. Call SetSurface again
+// after re-creating the surface for another size; the surface must outlive the view (or
+// be detached with SetSurface(nullptr)).
 
 #include <QPoint>
 #include <QWidget>

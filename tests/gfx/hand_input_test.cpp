@@ -93,6 +93,35 @@ TEST_F(Hand13, SelectionRules)
     EXPECT_TRUE(IsPassButtonEnabled(euCount, euchre));
 }
 
+TEST_F(Hand13, WholePassClicks)
+{
+    int count = 0;
+    // Three clicks on the right-most card's visible area at the hand's bottom: select, then
+    // the raised card is no longer there (its box moved up), so the next card is hit.
+    PassClickOutcome o = HandlePassClick(l, 13, s, selected, count, kHeartsGame, 500, 405);
+    EXPECT_EQ(o.k, 0);
+    EXPECT_EQ(o.result, PassClick::Selected);
+    o = HandlePassClick(l, 13, s, selected, count, kHeartsGame, 480, 405);
+    EXPECT_EQ(o.k, 1);
+    o = HandlePassClick(l, 13, s, selected, count, kHeartsGame, 115, 380);
+    EXPECT_EQ(o.k, 12);
+    EXPECT_TRUE(o.buttonEnabled);
+    o = HandlePassClick(l, 13, s, selected, count, kHeartsGame, 300, 380);
+    EXPECT_EQ(o.result, PassClick::TooMany);
+    EXPECT_STREQ(o.message, "You already selected three cards.");
+    EXPECT_TRUE(o.buttonEnabled);
+    // Clicking the raised right-most card in its raised place lowers it.
+    o = HandlePassClick(l, 13, s, selected, count, kHeartsGame, 500, 320);
+    EXPECT_EQ(o.k, 0);
+    EXPECT_EQ(o.result, PassClick::Deselected);
+    EXPECT_FALSE(o.buttonEnabled);
+    // Off the hand: nothing.
+    o = HandlePassClick(l, 13, s, selected, count, kHeartsGame, 50, 50);
+    EXPECT_EQ(o.k, -1);
+    EXPECT_EQ(o.result, PassClick::Ignored);
+    EXPECT_EQ(count, 2);
+}
+
 TEST_F(Hand13, HoverCursorInPassMode)
 {
     selected[2] = 1;
