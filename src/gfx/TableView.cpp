@@ -128,3 +128,24 @@ void CTableView::mouseMoveEvent(QMouseEvent* event)
             onMove(m_lastMove, m_lastButtons);
     });
 }
+
+void CTableView::leaveEvent(QEvent*)
+{
+    if (!onLeave)
+        return;
+    if (!IsInputHeld()) {
+        onLeave();
+        return;
+    }
+    if (m_leaveQueued)
+        return;
+    m_leaveQueued = true;
+    std::weak_ptr<bool> alive = m_alive;
+    RunWhenInputReleased([this, alive] {
+        if (alive.expired())
+            return;
+        m_leaveQueued = false;
+        if (onLeave)
+            onLeave();
+    });
+}

@@ -6,7 +6,8 @@
 //
 // How the frame uses it: make it the central widget, SetSurface(&surface) after the
 // surface is created (the view takes the surface's size and becomes its blit target),
-// and set onPress / onRelease / onMove. While a wait or flight runs (IsInputHeld()),
+// and set onPress / onRelease / onMove / onLeave (positions in table coordinates; map
+// them with mapToGlobal for a popup menu). While a wait or flight runs (IsInputHeld()),
 // presses and releases are kept and delivered once the flow is back in the main loop
 // (dropped if a modal dialog is up by then); moves are folded into the last one.
 // SetHandCursor switches between the hand and the arrow pointer. Call SetSurface again
@@ -39,6 +40,7 @@ public:
     MouseHandler onPress;
     MouseHandler onRelease;
     MoveHandler onMove;
+    std::function<void()> onLeave; // the pointer left the table
 
     QSize sizeHint() const override;
 
@@ -48,6 +50,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Deliver(bool press, QPoint pos, Qt::MouseButton button);
@@ -55,6 +58,7 @@ private:
     CTableSurface* m_surface = nullptr;
     bool m_hand = false;
     bool m_moveQueued = false;
+    bool m_leaveQueued = false;
     QPoint m_lastMove;
     Qt::MouseButtons m_lastButtons;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

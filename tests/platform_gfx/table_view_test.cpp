@@ -58,6 +58,11 @@ TEST_F(ViewTest, MouseGoesToTheCallbacks)
     QCoreApplication::processEvents();
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.back(), QPoint(100, 120));
+    int leaves = 0;
+    view.onLeave = [&] { ++leaves; };
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(leaves, 1);
 }
 
 TEST_F(ViewTest, InputDuringAWaitWaitsForTheMainLoop)
