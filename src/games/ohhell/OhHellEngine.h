@@ -8,6 +8,7 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "cards/Player.h"
+#include "cards/SeatRecord.h"
 #include "cards/Random.h"
 #include "games/ohhell/OhHellRules.h"
 
@@ -19,13 +20,7 @@ class COhHellEngine
 public:
     static constexpr int kBlockSize = 208 + 4 * CPlayer::kBlockSize;
 
-    // Who sits in a seat: a player id below 20 is a computer character.
-    struct SeatInfo
-    {
-        std::string name;
-        int32_t playerId = -1;
-        int32_t character = -1;
-    };
+    using SeatInfo = SeatRecord;
 
     COhHellEngine(CDeck& deck, CRandom& random);
 

@@ -8,6 +8,7 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "cards/Player.h"
+#include "cards/SeatRecord.h"
 #include "cards/Random.h"
 #include "games/pitch/PitchRules.h"
 
@@ -20,13 +21,7 @@ class CAuctionPitchEngine
 public:
     static constexpr int kBlockSize = 148 + 4 * CPlayer::kBlockSize + 13 * 4;
 
-    // Who sits in a seat: a player id below 20 is a computer character.
-    struct SeatInfo
-    {
-        std::string name;
-        int32_t playerId = -1;
-        int32_t character = -1;
-    };
+    using SeatInfo = SeatRecord;
 
     CAuctionPitchEngine(CDeck& deck, CRandom& random);
 
