@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crib_fixture.h"
+#include "games/cribbage/CribbageRules.h"
 
 namespace {
 
@@ -114,6 +115,56 @@ TEST(CribbageSave, DamagedBlocksAreRefusedAndChangeNothing)
         EXPECT_FALSE(in.Ok()) << d.name;
         EXPECT_EQ(SaveBlock(other.engine), before) << d.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Random damage: the block is either refused with nothing changed, or what it holds
+// plays on safely to the end of the hand.
+TEST(CribbageSave, RandomDamageIsRefusedOrPlaysOn)
+{
+    CRandom damage(2024);
+    int accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        MidGame g;
+        g.random.Seed(static_cast<uint64_t>(round));
+        std::vector<uint8_t> bytes = SaveBlock(g.engine);
+        const int flips = 1 + damage.Below(3);
+        for (int i = 0; i < flips; ++i) {
+            // Mostly the small fields around the sequence, sometimes anywhere.
+            const size_t at =
+                damage.Percent(50)
+                    ? kStarter + static_cast<size_t>(damage.Below(92))
+                    : static_cast<size_t>(damage.Below(static_cast<int>(bytes.size())));
+            bytes[at] ^= static_cast<uint8_t>(1 + damage.Below(255));
+        }
+        MidGame other;
+        const std::vector<uint8_t> before = SaveBlock(other.engine);
+        CBlockReader in(bytes);
+        if (!other.engine.Load(in)) {
+            EXPECT_EQ(SaveBlock(other.engine), before) << round;
+            continue;
+        }
+        ++accepted;
+        CCribbageEngine& e = other.engine;
+        int current = e.GetGoMarker() == 0 ? 1 : 0;
+        for (int step = 0; step < 100 && !CribbagePeggingDone(e); ++step) {
+            if (CribbageNobodyCanPlay(e)) {
+                current = CribbageCloseSequence(e, current).next;
+            } else if (!e.CanPlay(current)) {
+                current = CribbageSayGo(e, current);
+            } else {
+                ASSERT_TRUE(e.ChoosePlay(current).IsValid()) << round;
+                current = CribbageAfterPlay(e, current).next;
+            }
+            ASSERT_LE(e.GetCount(), 31);
+            ASSERT_LE(e.GetSequenceLength(), CCribbageEngine::kSequenceSlots);
+        }
+        EXPECT_TRUE(CribbagePeggingDone(e)) << round;
+    }
+    EXPECT_GT(accepted, 0);
 }
 
 } // namespace

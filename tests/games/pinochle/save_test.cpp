@@ -105,3 +105,49 @@ TEST(PinochleSave, DamagedBlocksAreRefusedAndChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Random damage: the block is either refused with nothing changed, or every choice
+// made from what it holds is still a held, legal card.
+TEST(PinochleSave, RandomDamageIsRefusedOrStaysPlayable)
+{
+    CRandom damage(77);
+    int accepted = 0;
+    for (int round = 0; round < 300; ++round) {
+        InPlay g(round % 2 ? kDoublePack : kPartnershipAuction);
+        std::vector<uint8_t> bytes = SaveBlock(g.engine);
+        const int flips = 1 + damage.Below(3);
+        for (int i = 0; i < flips; ++i) {
+            const size_t at =
+                damage.Percent(50)
+                    ? kTail - 96 + static_cast<size_t>(damage.Below(96 + 32 + 24))
+                    : static_cast<size_t>(damage.Below(static_cast<int>(bytes.size())));
+            bytes[at] ^= static_cast<uint8_t>(1 + damage.Below(255));
+        }
+        InPlay other;
+        const std::vector<uint8_t> before = SaveBlock(other.engine);
+        CBlockReader in(bytes);
+        if (!other.engine.Load(in)) {
+            EXPECT_EQ(SaveBlock(other.engine), before) << round;
+            continue;
+        }
+        ++accepted;
+        CPinochleEngine& e = other.engine;
+        for (int seat = 0; seat < 4; ++seat) {
+            const CCard c = e.ChooseCard(seat);
+            if (c.IsValid()) {
+                EXPECT_TRUE(e.IsLegalPlay(seat, c)) << round;
+            }
+            e.DecideBid(seat);
+            e.DecideTrump(seat);
+            e.ComputeMeld(seat, seat);
+        }
+        e.ExposeMelds();
+        e.ScoreHand();
+        PinochleGameWinner(e);
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+} // namespace
