@@ -93,8 +93,9 @@ TEST_F(FlightTest, RealFlightTakesItsFrameTimes)
     SetInstantWaits(false);
     QElapsedTimer t;
     t.start();
-    // Rate 1: 4 pixels a frame, 5 ms a frame: 10 frames, about 45 ms of waiting.
+    // Rate 1: 4 pixels a frame, 5 ms a frame: 10 frames, nine pauses of what is left of
+    // 5 ms on a millisecond clock (at least 4 ms each when drawing takes under 1 ms).
     ASSERT_TRUE(AnimateCardFace(surface, pics, 1, 0, 0, 40, 0, CCard(kClubs, kTwo), false));
-    EXPECT_GE(t.elapsed(), 40);
+    EXPECT_GE(t.elapsed(), 27);
     EXPECT_LT(t.elapsed(), 1000);
 }

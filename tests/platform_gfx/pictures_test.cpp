@@ -132,6 +132,17 @@ TEST_F(DrawTest, CardFaceComesFromItsCellWithSeeThroughPixels)
     DrawCardBack(surface, pics, 15, 600, 440); // hangs over the edge: clipped
     EXPECT_EQ(Pixel(639, 479), 116);
     EXPECT_EQ(Pixel(599, 479), 5);
+
+    WriteFile(dir.filePath(QStringLiteral("CHR03_1A.BMP")),
+              Bmp(75, 75, [](int x, int) -> uint8_t { return x < 5 ? 241 : 77; }));
+    pics.portraits[2][1] = std::make_unique<CDIB>();
+    ASSERT_TRUE(pics.portraits[2][1]->Load(dir.filePath(QStringLiteral("CHR03_1A.BMP"))));
+    DrawPortrait(surface, pics, 2, 1, 300, 200);
+    EXPECT_EQ(Pixel(302, 210), 5); // see-through
+    EXPECT_EQ(Pixel(310, 210), 77);
+    DrawPortrait(surface, pics, 2, 2, 0, 0); // not loaded: nothing
+    DrawPortrait(surface, pics, 12, 0, 0, 0);
+    EXPECT_EQ(Pixel(1, 1), 5);
 }
 
 TEST_F(DrawTest, HandOfThirteenFaceUpWithRaisedSelection)
