@@ -8,8 +8,8 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "cards/Player.h"
-#include "cards/SeatRecord.h"
 #include "cards/Random.h"
+#include "cards/SeatRecord.h"
 #include "games/ohhell/OhHellRules.h"
 
 // One four-seat game of Oh Hell: deal, trump, bids, tricks and hand scores, and the

@@ -8,8 +8,8 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "cards/Player.h"
-#include "cards/SeatRecord.h"
 #include "cards/Random.h"
+#include "cards/SeatRecord.h"
 #include "games/pitch/PitchRules.h"
 
 // One game of Auction Pitch for four players, each for himself: the deal, the bids,
