@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../spades/TrickSim.h"
 #include "HeartsFixture.h"
 
 namespace {
@@ -271,7 +272,7 @@ TEST(HeartsEngine, DamagedBlocksAreRefusedOrPlayable)
     t.engine.ChooseLead(leader);
     const std::vector<uint8_t> good = SaveBytes(t.engine);
     const int32_t values[] = {-2, -1, 0, 1, 2, 3, 4, 12, 13, 14, 26, 100000};
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < SanitizerScaled(3000); ++round) {
         std::vector<uint8_t> b = good;
         for (int f = 1 + t.random.Below(3); f > 0; --f) {
             const size_t at =

@@ -5,20 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../spades/TrickSim.h"
 #include "games/hearts/HeartsEngine.h"
 
 namespace {
-
-int GameCount()
-{
-    if (const char* env = std::getenv("VANTRELL_SIM_GAMES"))
-        return std::max(1, std::atoi(env));
-#if defined(__SANITIZE_ADDRESS__)
-    return 300;
-#else
-    return 3000;
-#endif
-}
 
 std::vector<uint8_t> SaveBytes(const CHeartsEngine& e)
 {
@@ -181,7 +171,7 @@ struct Sim
 
 TEST(HeartsSimulation, SeededGamesKeepEveryInvariant)
 {
-    const int games = GameCount();
+    const int games = SimGameCount();
     for (int g = 0; g < games; ++g) {
         Sim sim(1000 + g);
         sim.everyMove = g % 200 == 0;

@@ -13,15 +13,22 @@
 #include "cards/Random.h"
 #include "cards/SeatRecord.h"
 
+// Sanitizer builds run a fifteenth of the seeded work so each program stays well within its
+// time; VANTRELL_SIM_GAMES sets the number of whole games by hand.
+inline int SanitizerScaled(int count)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return std::max(1, count / 15);
+#else
+    return count;
+#endif
+}
+
 inline int SimGameCount()
 {
     if (const char* env = std::getenv("VANTRELL_SIM_GAMES"))
         return std::max(1, std::atoi(env));
-#if defined(__SANITIZE_ADDRESS__)
-    return 300;
-#else
-    return 3000;
-#endif
+    return SanitizerScaled(3000);
 }
 
 template <typename Engine> struct TrickSim

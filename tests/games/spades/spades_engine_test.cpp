@@ -159,5 +159,5 @@ TEST(SpadesEngine, BlockRoundTripAndRefusals)
 
 TEST(SpadesEngine, DamagedBlocksAreRefusedOrPlayable)
 {
-    CheckDamagedBlocks<CSpadesEngine>(11, 3000);
+    CheckDamagedBlocks<CSpadesEngine>(11, SanitizerScaled(3000));
 }

@@ -199,5 +199,5 @@ TEST(WhistEngine, BlockRoundTripAndRefusals)
 
 TEST(WhistEngine, DamagedBlocksAreRefusedOrPlayable)
 {
-    CheckDamagedBlocks<CWhistEngine>(13, 3000);
+    CheckDamagedBlocks<CWhistEngine>(13, SanitizerScaled(3000));
 }
