@@ -32,10 +32,7 @@ int PlayGame(CPinochleEngine& e, int gameType)
         if (PinochlePassedOut(e))
             continue;
         const int bidder = e.GetHighBidder();
-        e.SetTrump(e.DecideTrump(bidder));
-        for (int s = 0; s < 4; ++s)
-            e.SetMeld(s, e.ComputeMeld(s, e.GetTrump()));
-        e.ExposeMelds();
+        PinochleNameTrump(e, e.DecideTrump(bidder));
         int leader = bidder;
         for (int trick = 0; trick < e.GetHandSize(); ++trick) {
             e.StartTrick(leader);

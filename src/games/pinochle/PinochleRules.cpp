@@ -1,5 +1,7 @@
 #include "games/pinochle/PinochleRules.h"
 
+#include <initializer_list>
+
 void PinochleRules::Normalise()
 {
     const PinochleRules defaults;
@@ -84,4 +86,24 @@ int PinochleGameWinner(const CPinochleEngine& engine)
         return bidder >= 0 ? bidder % 2 : -1;
     }
     return a ? 0 : b ? 1 : -1;
+}
+
+void PinochleNameTrump(CPinochleEngine& engine, int suit)
+{
+    if (suit < 0 || suit > 3)
+        return;
+    engine.SetTrump(suit);
+    for (int seat = 0; seat < 4; ++seat)
+        engine.SetMeld(seat, engine.ComputeMeld(seat, suit));
+    engine.ExposeMelds();
+}
+
+int PinochleTeamMeldCounted(const CPinochleEngine& engine, int team)
+{
+    const int t = team == 1 ? 1 : 0;
+    int meld = 0;
+    for (int seat : {t, t + 2})
+        if (engine.TeamTookPoints(seat))
+            meld += engine.GetMeld(seat);
+    return meld;
 }

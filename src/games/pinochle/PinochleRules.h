@@ -59,6 +59,13 @@ inline bool PinochlePassedOut(const CPinochleEngine& engine)
     return engine.GetHighBidder() < 0;
 }
 
+// Trump is named: every seat's meld is valued and stored for it, and the meld cards
+// become known to every seat. An out-of-range suit names nothing.
+void PinochleNameTrump(CPinochleEngine& engine, int suit);
+// The meld that counts for a partnership on the score sheet: each seat's meld when
+// its partnership took counters, else 0.
+int PinochleTeamMeldCounted(const CPinochleEngine& engine, int team);
+
 // The seat to play after `seat` in a trick, and the next dealer.
 inline int PinochleNextDealer(int dealer)
 {

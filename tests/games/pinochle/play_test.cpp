@@ -235,6 +235,13 @@ TEST(PinochleScoring, Hands)
         t.engine.ScoreHand();
         for (int seat = 0; seat < 4; ++seat)
             EXPECT_EQ(t.engine.GetScore(seat), sc.scores[seat]) << sc.name << " seat " << seat;
+        // The score sheet's meld column counts a side's meld only when it took counters.
+        for (int team = 0; team < 2; ++team) {
+            const bool took = t.engine.TeamTookPoints(team);
+            EXPECT_EQ(PinochleTeamMeldCounted(t.engine, team),
+                      took ? sc.meld[team] + sc.meld[team + 2] : 0)
+                << sc.name << " team " << team;
+        }
     }
 }
 

@@ -75,11 +75,8 @@ private:
             return kPassedOut;
 
         const int bidder = m_engine.GetHighBidder();
-        m_engine.SetTrump(m_engine.DecideTrump(bidder));
+        PinochleNameTrump(m_engine, m_engine.DecideTrump(bidder));
         EXPECT_GE(m_engine.GetTrump(), 0);
-        for (int s = 0; s < 4; ++s)
-            m_engine.SetMeld(s, m_engine.ComputeMeld(s, m_engine.GetTrump()));
-        m_engine.ExposeMelds();
         CheckKnowledge();
 
         int leader = bidder;
