@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "characters/Characters.h"
 #include "crazy8_fixture.h"
 #include "games/crazy8/Crazy8Rules.h"
 
@@ -304,4 +305,30 @@ TEST(Crazy8Rules, NormaliseAndRotation)
     EXPECT_EQ(Crazy8FirstSeat(2, 3), 0);
     EXPECT_EQ(Crazy8NextDealer(3, 4), 0);
     EXPECT_EQ(Crazy8NextDealer(0, 2), 1);
+}
+
+TEST(Crazy8Setup, SeatsFromTheSeatRecords)
+{
+    struct Case
+    {
+        int lastSeatFilled;
+        int players;
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 3}, Case{3, 4}}) {
+        CRandom random(1);
+        CDeck deck(random);
+        CCrazy8Engine engine(deck, random);
+        SeatRecord seats[4];
+        seats[0] = SeatRecord{"Tester", 20, 3};
+        for (int i = 1; i <= c.lastSeatFilled; ++i)
+            seats[i] = SeatRecord{"", 8, 8};
+        engine.SetupPlayers(seats);
+        EXPECT_EQ(engine.GetPlayerCount(), c.players);
+        EXPECT_EQ(engine.GetPlayer(0)->GetName(), "Tester");
+        EXPECT_EQ(engine.GetPlayer(0)->GetSkill(), 1);
+        EXPECT_EQ(engine.GetPlayer(0)->GetCharacter(), 3);
+        EXPECT_EQ(engine.GetPlayer(1)->GetName(), g_characters[8].name);
+        EXPECT_EQ(engine.GetPlayer(1)->GetSkill(), g_characters[8].skill);
+        EXPECT_EQ(engine.GetPlayer(1)->GetPlayerId(), 8);
+    }
 }

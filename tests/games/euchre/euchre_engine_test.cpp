@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "characters/Characters.h"
 #include "euchre_fixture.h"
 
 using euchre_test::Table;
@@ -326,4 +327,17 @@ TEST(EuchreRules, NormaliseAndBiddingRounds)
     EXPECT_TRUE(EuchreBiddingOver(t.engine, 3));
     EXPECT_FALSE(EuchrePassedOut(t.engine, 8));
     EXPECT_EQ(EuchreNextDealer(3), 0);
+}
+
+TEST(EuchreSetup, SeatsFromTheSeatRecordsAndTheDeckBack)
+{
+    Table t;
+    EXPECT_EQ(t.engine.GetPlayer(0)->GetName(), "Tester");
+    EXPECT_EQ(t.engine.GetPlayer(2)->GetName(), g_characters[8].name);
+    EXPECT_EQ(t.engine.GetPlayer(2)->GetSkill(), 2);
+    EXPECT_EQ(t.engine.GetPlayer(3)->GetSkill(), 0);
+    EXPECT_EQ(t.deck.GetSize(), 32);
+    t.engine.FreePlayers();
+    EXPECT_EQ(t.engine.GetPlayerCount(), 0);
+    EXPECT_EQ(t.deck.GetSize(), 52);
 }

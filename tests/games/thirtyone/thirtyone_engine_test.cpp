@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "characters/Characters.h"
 #include "games/thirtyone/ThirtyOneRules.h"
 #include "thirtyone_fixture.h"
 
@@ -279,4 +280,15 @@ TEST(ThirtyOneRules, HandEndAndRotation)
     r.startingPoints = 10000;
     r.Normalise();
     EXPECT_EQ(r.startingPoints, 10000);
+}
+
+TEST(ThirtyOneSetup, SeatsFromTheSeatRecords)
+{
+    Table t(1, 4);
+    EXPECT_EQ(t.engine.GetPlayer(0)->GetName(), "Tester");
+    EXPECT_EQ(t.engine.GetPlayer(1)->GetName(), g_characters[4].name);
+    EXPECT_EQ(t.engine.GetPlayer(1)->GetSkill(), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(t.engine.GetAmountLeft(i), 4);
+    EXPECT_EQ(t.engine.GetPlayerCount(), 4);
 }
