@@ -23,7 +23,7 @@ endif()
 # Adds every sub-folder of the calling folder (and of games/) that has a CMakeLists.txt,
 # so each area owns its own list of files.
 function(vantrell_add_subfolders)
-  file(GLOB _lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+  file(GLOB _lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt
        ${CMAKE_CURRENT_SOURCE_DIR}/games/*/CMakeLists.txt)
   list(SORT _lists)

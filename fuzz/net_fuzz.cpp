@@ -1,0 +1,42 @@
+// Arbitrary frames into the decoder and into a guest's readers: nothing may crash, a frame
+// that decodes must survive a second round unchanged, and the readers may only return
+// what their contracts allow.
+#include <cstdint>
+#include <cstring>
+
+#include "net/NetMessage.h"
+#include "net/RemotePlayer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    NetFrame frame{};
+    std::memcpy(frame.data(), data, size < frame.size() ? size : frame.size());
+    const NetMessage m = DecodeNetMessage(frame.data(), frame.size());
+    if (m.type != MSG_BAD_FRAME) {
+        const NetFrame again = EncodeNetMessage(m);
+        const NetMessage back = DecodeNetMessage(again.data(), again.size());
+        if (back.type != m.type || EncodeNetMessage(back) != again)
+            __builtin_trap();
+    }
+
+    // The same bytes as a stream of frames to a guest: seating, then a hand.
+    CMessageQueue queue;
+    for (size_t at = 0; at < size && queue.Count() < 8; at += kNetFrameSize) {
+        NetFrame f{};
+        std::memcpy(f.data(), data + at, size - at < f.size() ? size - at : f.size());
+        queue.Put(f.data());
+    }
+    CRemotePlayer reader(&queue);
+    queue.Close(); // an empty queue reads as a closing window instead of blocking
+    SeatRecord seats[4];
+    if (reader.ReceiveSeating(seats) == 0) {
+        for (const SeatRecord& s : seats)
+            if (s.character < -1 || s.character > 11)
+                __builtin_trap();
+        int hand[52];
+        const int seat = reader.ReceiveHand(hand);
+        if (seat >= reader.GetPlayerCount())
+            __builtin_trap();
+    }
+    return 0;
+}
