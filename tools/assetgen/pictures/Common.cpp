@@ -111,9 +111,9 @@ QImage Canvas(int width, int height)
     return image;
 }
 
-std::vector<uint8_t> Bmp(const QImage& image)
+std::vector<uint8_t> Bmp(const QImage& image, bool dither)
 {
-    return EncodeBmp8(pal::Quantize(image));
+    return EncodeBmp8(pal::Quantize(image, dither));
 }
 
 std::vector<uint8_t> Png(const QImage& image)

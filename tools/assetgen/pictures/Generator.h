@@ -49,7 +49,7 @@ bool LoadArtData(const std::string& path, ArtData& out, std::string& error);
 // A fresh transparent ARGB canvas.
 QImage Canvas(int width, int height);
 // Quantizes and encodes a canvas as the 8-bit BMP every picture of the folder uses.
-std::vector<uint8_t> Bmp(const QImage& image);
+std::vector<uint8_t> Bmp(const QImage& image, bool dither = false);
 std::vector<uint8_t> Png(const QImage& image);
 
 struct Context

@@ -1,6 +1,6 @@
 #include "Palette.h"
 
-#include <mutex>
+#include <algorithm>
 
 namespace pal {
 namespace {
@@ -96,8 +96,10 @@ uint8_t Nearest(uint8_t r, uint8_t g, uint8_t b)
                     (b >> (8 - kBits)))];
 }
 
-Indexed Quantize(const QImage& source)
+Indexed Quantize(const QImage& source, bool dither)
 {
+    // 4 x 4 ordered dither, used on large soft gradients so they do not band.
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     Indexed out;
     out.width = image.width();
@@ -107,9 +109,13 @@ Indexed Quantize(const QImage& source)
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < out.width; ++x) {
             const QRgb p = line[x];
-            out.At(x, y) = qAlpha(p) < 128
-                               ? kTransparent
-                               : Nearest(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)));
+            if (qAlpha(p) < 128) {
+                out.At(x, y) = kTransparent;
+                continue;
+            }
+            const int o = dither ? (bayer[y & 3][x & 3] - 8) * 3 : 0;
+            auto c = [o](int v) { return uint8_t(std::clamp(v + o, 0, 255)); };
+            out.At(x, y) = Nearest(c(qRed(p)), c(qGreen(p)), c(qBlue(p)));
         }
     }
     return out;

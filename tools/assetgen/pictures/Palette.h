@@ -32,7 +32,7 @@ struct Indexed
 };
 
 // Maps an ARGB picture to palette indices; pixels with alpha below 128 become transparent.
-Indexed Quantize(const QImage& image);
+Indexed Quantize(const QImage& image, bool dither = false);
 
 // The palette as a QImage colour table, for previews.
 QList<QRgb> ColorTable();

@@ -6,7 +6,6 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 #include <cmath>
 
@@ -575,9 +574,8 @@ void Features(QPainter& p, const Face& f, const Geo& g, const Expression& e)
     const QColor bc = f.beardColor;
     if (f.beard == "stubble") {
         p.setPen(Qt::NoPen);
-        QColor st = bc;
-        st.setAlpha(70);
-        p.setBrush(st);
+        // Shadow of a beard: a darker skin over the jaw.
+        p.setBrush(f.skin.darker(112));
         QPainterPath jaw;
         jaw.moveTo(x - g.fw * 0.85, g.noseY);
         jaw.quadTo(x - g.fw * 0.7, g.head.y() + g.fh * 1.02, x, g.head.y() + g.fh);
@@ -703,10 +701,8 @@ QImage DrawPortrait(const Face& f, int picture, int size)
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient bg(QPointF(size * 0.5, size * 0.4), size * 0.8);
-    bg.setColorAt(0, f.background.lighter(115));
-    bg.setColorAt(1, f.background.darker(115));
-    p.fillRect(QRect(0, 0, size, size), bg);
+    // A flat backdrop: soft gradients band once reduced to the shared palette.
+    p.fillRect(QRect(0, 0, size, size), f.background);
     p.scale(size / 120.0, size / 120.0);
     const Geo g = Layout(f);
     HairBack(p, f, g);

@@ -47,10 +47,10 @@ QImage DrawTitle(int d)
     p.fillRect(rail, wood);
     p.fillRect(QRectF(0, rail.bottom() - 2 * f, t.w, 2 * f), QColor(60, 40, 25));
     // Fan of four aces.
-    const QPointF pivot(t.w / 2.0, t.h * 0.98);
+    const QPointF pivot(t.w / 2.0, t.h * 1.15);
     const int order[4] = {kSpades, kHearts, kClubs, kDiamonds};
     for (int i = 0; i < 4; ++i) {
-        const QImage card = DrawCardFace(order[i], 1, int(s.cardW * 1.3), int(s.cardH * 1.3));
+        const QImage card = DrawCardFace(order[i], 1, int(s.cardW * 1.6), int(s.cardH * 1.6));
         p.save();
         p.translate(pivot);
         p.rotate(-27 + i * 18);
@@ -58,7 +58,7 @@ QImage DrawTitle(int d)
         p.restore();
     }
     // The name.
-    const QPointF centre(t.w / 2.0, t.h * 0.42);
+    const QPointF centre(t.w / 2.0, t.h * 0.39);
     const double size = 96 * f;
     QFont font = Font("DejaVu Serif", size, true);
     font.setItalic(true);
@@ -78,7 +78,7 @@ QImage DrawTitle(int d)
     p.setPen(QPen(QColor(90, 50, 10), 1.5 * f));
     p.drawPath(text);
     p.setPen(QColor(255, 240, 180));
-    DrawTextCentred(p, "Ten card games at one table", QPointF(t.w / 2.0, centre.y() + 70 * f),
+    DrawTextCentred(p, "Ten card games at one table", QPointF(t.w / 2.0, centre.y() + 62 * f),
                     17 * f, false, t.w * 0.8, "DejaVu Serif");
     p.end();
     return img;
@@ -252,7 +252,7 @@ void AddTitleJobs(std::vector<Job>& jobs, const Context&)
     for (int d = 0; d < 3; ++d) {
         const char letter = Size(d).letter;
         jobs.push_back({std::string("BITMAPS/TITLE_") + letter + ".BMP", "title",
-                        [d] { return Bmp(DrawTitle(d)); }});
+                        [d] { return Bmp(DrawTitle(d), true); }});
         for (int game = 1; game <= 10; ++game)
             for (int state = 1; state <= 2; ++state) {
                 char name[40];

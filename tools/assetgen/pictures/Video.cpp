@@ -134,7 +134,7 @@ QImage LogoFrame(const Cards& cards, int frame, int total)
     Felt(p);
     // The four aces fly in from the corners and settle into a fan.
     const QPointF from[4] = {{-60, -80}, {kW + 60, -80}, {-60, kH + 80}, {kW + 60, kH + 80}};
-    const QPointF pivot(kW / 2.0, kH * 0.95);
+    const QPointF pivot(kW / 2.0, kH * 1.22);
     for (int i = 0; i < 4; ++i) {
         const double k = Ease((t - 0.2 * i) / 0.9);
         const double angle = -27 + i * 18;
@@ -148,7 +148,7 @@ QImage LogoFrame(const Cards& cards, int frame, int total)
     }
     const double a = std::clamp((t - 1.6) / 0.8, 0.0, 1.0);
     const double grow = 0.8 + 0.2 * Ease((t - 1.6) / 0.8);
-    Title(p, "Vantrell", QPointF(kW / 2.0, kH * 0.3), 54 * grow, a, QColor(255, 240, 150),
+    Title(p, "Vantrell", QPointF(kW / 2.0, kH * 0.24), 54 * grow, a, QColor(255, 240, 150),
           QColor(200, 140, 30));
     // A glint runs across the name.
     if (t > 2.6 && t < 3.4) {
@@ -157,7 +157,7 @@ QImage LogoFrame(const Cards& cards, int frame, int total)
         glint.setColorAt(0, QColor(255, 255, 255, 0));
         glint.setColorAt(0.5, QColor(255, 255, 255, 120));
         glint.setColorAt(1, QColor(255, 255, 255, 0));
-        p.fillRect(QRectF(x - 20, kH * 0.3 - 30, 40, 60), glint);
+        p.fillRect(QRectF(x - 20, kH * 0.24 - 30, 40, 60), glint);
     }
     const double fade = std::clamp((total - 1 - frame) / 6.0, 0.0, 1.0);
     if (fade < 1)
