@@ -79,7 +79,7 @@ struct Sim
     {
         SeatRecord seats[4];
         for (int s = 0; s < 4; ++s) {
-            seats[s].playerId = seats[s].character = (s * 3 + random.Below(3)) % 12;
+            seats[s].playerId = seats[s].character = random.Below(12);
         }
         engine.SetupPlayers(seats);
         engine.ApplyRules(rules);

@@ -161,3 +161,21 @@ TEST(SpadesEngine, DamagedBlocksAreRefusedOrPlayable)
 {
     CheckDamagedBlocks<CSpadesEngine>(11, SanitizerScaled(3000));
 }
+
+TEST(SpadesEngine, SeatsTakeCharactersOrTheirOwnNames)
+{
+    SpadesTable t;
+    SeatRecord seats[4];
+    seats[0].name = "Pat";
+    seats[0].playerId = 21;
+    seats[1].playerId = seats[1].character = 9;
+    seats[2].name = "Empty"; // an empty seat record must not reach the character table
+    seats[3].playerId = seats[3].character = 2;
+    t.engine.SetupPlayers(seats);
+    EXPECT_EQ(t.engine.GetPlayer(0)->GetName(), "Pat");
+    EXPECT_EQ(t.engine.GetPlayer(1)->GetName(), "Mina Kim");
+    EXPECT_EQ(t.engine.GetPlayer(1)->GetSkill(), 2);
+    EXPECT_EQ(t.engine.GetPlayer(2)->GetName(), "Empty");
+    EXPECT_EQ(t.engine.GetPlayer(3)->GetSkill(), 0);
+    EXPECT_EQ(t.engine.GetPlayerCount(), 4);
+}

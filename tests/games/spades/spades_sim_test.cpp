@@ -18,7 +18,7 @@ void PlayGame(Sim& sim, const SpadesRules& rules)
     CSpadesEngine& e = sim.engine;
     SeatRecord seats[4];
     for (int s = 0; s < 4; ++s)
-        seats[s].playerId = seats[s].character = (s * 3 + sim.random.Below(3)) % 12;
+        seats[s].playerId = seats[s].character = sim.random.Below(12);
     e.SetupPlayers(seats);
     e.ApplyRules(rules);
     int dealer = 0;

@@ -14,7 +14,7 @@ TEST(WhistSimulation, SeededGamesKeepEveryInvariant)
         rules.winningScore = 1 + sim.random.Below(12);
         SeatRecord seats[4];
         for (int s = 0; s < 4; ++s)
-            seats[s].playerId = seats[s].character = (s * 3 + sim.random.Below(3)) % 12;
+            seats[s].playerId = seats[s].character = sim.random.Below(12);
         e.SetupPlayers(seats);
         e.ApplyRules(rules);
         int dealer = 0;
