@@ -23,6 +23,12 @@ inline int SpadesFirstSeat(int dealer)
     return (dealer + 1) % 4;
 }
 
+// The seat making the n-th bid of a hand (n = 0 first), going round from the dealer's left.
+inline int SpadesBidSeat(int dealer, int bidsMade)
+{
+    return (dealer + 1 + bidsMade) % 4;
+}
+
 // Whether a seat may bid b: 0 as nil whenever nil bidding is on; otherwise
 // minimumBid <= b <= max(13 - partnerBid, minimumBid). partnerBid is the partner's bid
 // in team play once it has bid, else 0.

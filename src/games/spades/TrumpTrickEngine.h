@@ -126,6 +126,12 @@ bool IsSoundTrickState(int dealer, int leader, const int32_t tricks[4],
 // team (0 for seats 0 and 2, 1 for seats 1 and 3); solo play the seat.
 int TrickGameWinner(const int32_t totals[4], bool teamPlay, int winningScore);
 
+// A hand ends after the trick whose winner has no card left (the thirteenth).
+inline bool TrickHandOver(int winnerCardsLeft)
+{
+    return winnerCardsLeft == 0;
+}
+
 // Dealers move one seat on each hand and each new game.
 inline int TrickNextDealer(int dealer)
 {

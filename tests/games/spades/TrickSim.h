@@ -12,6 +12,7 @@
 #include "cards/Player.h"
 #include "cards/Random.h"
 #include "cards/SeatRecord.h"
+#include "games/spades/TrumpTrickEngine.h"
 
 // Sanitizer builds run a fifteenth of the seeded work so each program stays well within its
 // time; VANTRELL_SIM_GAMES sets the number of whole games by hand.
@@ -127,6 +128,7 @@ template <typename Engine> struct TrickSim
             ASSERT_EQ(engine.EndTrick(), best);
             ASSERT_EQ(engine.GetTricks(best), before + 1);
             leader = best;
+            ASSERT_EQ(TrickHandOver(engine.GetPlayer(leader)->GetCardCount()), trick == 12);
             if (trick < 12)
                 engine.StartTrick(leader);
         }

@@ -67,6 +67,8 @@ TEST(SpadesRules, NormaliseAndPairs)
     EXPECT_FALSE(SpadesNilPassesHigh(2, 4));
     EXPECT_EQ(SpadesFirstSeat(3), 0);
     EXPECT_EQ(SpadesFirstSeat(1), 2);
+    EXPECT_EQ(SpadesBidSeat(2, 0), 3);
+    EXPECT_EQ(SpadesBidSeat(2, 3), 2); // the dealer bids last
 }
 
 TEST(SpadesRules, GameEnd)

@@ -31,7 +31,7 @@ void PlayGame(Sim& sim, const SpadesRules& rules)
         ASSERT_GE(first, 0);
         ASSERT_LT(first, 4);
         for (int k = 0; k < 4; ++k) {
-            const int seat = (first + k) % 4;
+            const int seat = SpadesBidSeat(dealer, k);
             const int bid = e.ComputeBid(seat);
             ASSERT_GE(bid, 0);
             ASSERT_LE(bid, 13);
