@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "dialogs/MessageBox.h"
+#include "dialogs/PlayerNameDlg.h"
+#include "dialogs/Roster.h"
+#include "modal_driver.h"
+#include "platform/Settings.h"
+
+using vantrell_test::OnNextModal;
+
+namespace {
+
+const QString kPlayers = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\Players");
+
+class RosterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { DeleteRegKey(kPlayers); }
+};
+
+TEST_F(RosterTest, IdsInOrderOfFirstAppearanceComparedExactly)
+{
+    EXPECT_EQ(CountRosterPlayers(), 0);
+    EXPECT_EQ(FindOrAddRosterPlayer("Ann"), 20);
+    EXPECT_EQ(FindOrAddRosterPlayer("Bob"), 21);
+    EXPECT_EQ(FindOrAddRosterPlayer("Ann"), 20);
+    EXPECT_EQ(FindOrAddRosterPlayer("ann"), 22);
+    EXPECT_EQ(CountRosterPlayers(), 3);
+
+    int id = 0;
+    QString name;
+    GetRosterPlayer(1, id, name);
+    EXPECT_EQ(id, 21);
+    EXPECT_EQ(name, "Bob");
+    GetRosterPlayer(3, id, name);
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(GetRosterName(22), "ann");
+    EXPECT_EQ(GetRosterName(40), "");
+}
+
+TEST_F(RosterTest, AGapStopsTheCountAndTheNextNewNameFillsIt)
+{
+    FindOrAddRosterPlayer("Ann");
+    FindOrAddRosterPlayer("Bob");
+    FindOrAddRosterPlayer("Cy");
+    DeleteRegKey(kPlayers + "\\21");
+    EXPECT_EQ(CountRosterPlayers(), 1);
+    EXPECT_EQ(FindOrAddRosterPlayer("Dee"), 21);
+    EXPECT_EQ(FindOrAddRosterPlayer("Cy"), 22);
+}
+
+TEST_F(RosterTest, NameDialogListsTheRosterAndRefusesAnEmptyName)
+{
+    FindOrAddRosterPlayer("Ann");
+    FindOrAddRosterPlayer("Bob");
+    WriteRegDword(kPreferencesKey, "FutureSelect", 1);
+
+    CPlayerNameDlg dlg(nullptr, "Ann");
+    ASSERT_EQ(dlg.NameBox()->count(), 2);
+    EXPECT_EQ(dlg.NameBox()->itemText(1), "Bob");
+    EXPECT_EQ(dlg.NameBox()->currentText(), "Ann");
+    EXPECT_EQ(dlg.NameBox()->lineEdit()->maxLength(), 16);
+    EXPECT_FALSE(dlg.DoNotDisplayBox()->isChecked());
+
+    dlg.show();
+    dlg.NameBox()->setEditText("");
+    bool refused = false;
+    OnNextModal([&refused](QWidget* w) {
+        refused = qobject_cast<CMessageBoxDlg*>(w) != nullptr;
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    dlg.accept();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+
+    dlg.NameBox()->setEditText("Zed");
+    dlg.DoNotDisplayBox()->setChecked(true);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetName(), "Zed");
+    EXPECT_EQ(ReadRegDword(kPreferencesKey, "FutureSelect", 1), 0u);
+
+    CPlayerNameDlg again(nullptr, "Zed");
+    EXPECT_TRUE(again.DoNotDisplayBox()->isChecked());
+}
+
+} // namespace
