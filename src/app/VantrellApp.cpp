@@ -1,17 +1,41 @@
 #include "app/VantrellApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QPalette>
+
+#include "app/AppGlobals.h"
+#include "frame/MainFrame.h"
+
+namespace {
+
+// Dialogs of the program are light grey with black text.
+void SetDialogLook(QApplication& app)
+{
+    QPalette pal = app.palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Button, QColor(192, 192, 192));
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    app.setPalette(pal);
+}
+
+} // namespace
 
 int RunVantrell(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Quorvex");
-    QApplication::setApplicationName("Vantrell");
+    QApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    QApplication::setApplicationName(QStringLiteral("Vantrell"));
+    QApplication::setDesktopFileName(QStringLiteral("vantrell"));
+    SetDialogLook(app);
 
-    QMainWindow frame;
-    frame.setWindowTitle("Vantrell");
-    frame.setFixedSize(640, 480);
-    frame.show();
+    // The data folders are looked for from the folder the program runs from.
+    g_programFolder = QCoreApplication::applicationDirPath();
+    if (g_programFolder.isEmpty())
+        g_programFolder = QStringLiteral(".");
+
+    CMainFrame frame;
+    if (!frame.StartUp())
+        return frame.ExitCode();
     return app.exec();
 }

@@ -1,0 +1,431 @@
+// The frame's commands: games, saved games, options, quitting, help, and the mouse on the
+// table while a game runs.
+#include <QAction>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include "app/AppGlobals.h"
+#include "app/Preferences.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/PlayerNameDlg.h"
+#include "dialogs/Roster.h"
+#include "frame/Commands.h"
+#include "frame/GameTable.h"
+#include "frame/HelpWindow.h"
+#include "frame/MainFrame.h"
+#include "frame/TableStandIn.h"
+
+namespace {
+
+const char* const kGameNames[10] = {
+    "Crazy 8's", "Spades", "Auction Pitch", "Hearts", "Cribbage",
+    "Euchre",    "Whist",  "Oh Hell",       "31",     "Pinochle",
+};
+
+// Saved games are small; anything far larger is not one of ours.
+constexpr qint64 kMaxSavedGameBytes = 4 * 1024 * 1024;
+
+QString GameFilter(int kind)
+{
+    return QStringLiteral("%1 (*.%2)")
+        .arg(QString::fromLatin1(SavedGameFilterName(kind)),
+             QString::fromLatin1(SavedGameExtension(kind)));
+}
+
+QString AllGamesFilter()
+{
+    QStringList filters;
+    for (int kind = 1; kind <= kGameKinds; ++kind)
+        filters << (kind == kGameAuctionPitch ? QStringLiteral("Auction Pitch Games (*.pit)")
+                                              : GameFilter(kind));
+    return filters.join(QStringLiteral(";;"));
+}
+
+// Card sizes of the three table sizes.
+QSize CardSize(int displaySize)
+{
+    switch (displaySize) {
+    case 1:
+        return {64, 102};
+    case 2:
+        return {82, 130};
+    default:
+        return {52, 82};
+    }
+}
+
+// The card of the hand under a point, counted from the right-most card, or -1.
+int HandCardAt(const HandLayout& l, int count, QSize card, QPoint p)
+{
+    if (p.x() < l.left || p.x() > l.right || p.y() < l.top || p.y() > l.bottom)
+        return -1;
+    int x = l.right - card.width();
+    int y = l.bottom - card.height();
+    for (int k = 0; k < count; ++k) {
+        if (p.x() >= x && p.x() <= x + card.width() && p.y() >= y && p.y() <= y + card.height())
+            return k;
+        x -= l.stepX;
+        y -= l.stepY;
+    }
+    return -1;
+}
+
+} // namespace
+
+void CMainFrame::OnCommand(int id)
+{
+    if (const int kind = GameOfCommand(kNewGameCommands, id)) {
+        StartGame(kind);
+        return;
+    }
+    if (const int kind = GameOfCommand(kRulesCommands, id)) {
+        ChangeRules(kind);
+        return;
+    }
+    if (const int kind = GameOfCommand(kRecordsCommands, id)) {
+        ShowRecords(kind);
+        return;
+    }
+    switch (id) {
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_GAME_SAVE:
+        OnSaveGame();
+        break;
+    case ID_APP_EXIT:
+        OnExit();
+        break;
+    case ID_GAME_QUIT:
+        OnQuitGame();
+        break;
+    case ID_POPUP_PLAY:
+    case ID_POPUP_RULES:
+    case ID_POPUP_RECORDS:
+    case ID_POPUP_PLAY_SAVED:
+        OnTitlePopupCommand(id);
+        break;
+    case ID_HELP_INDEX:
+        OnHelpIndex();
+        break;
+    case ID_PASS_BUTTON:
+        OnPassButton();
+        break;
+    case ID_ABOUT:
+    case ID_APP_ABOUT:
+        // The About dialog comes with the shared dialogs.
+        break;
+    case ID_CONNECT_MODEM:
+    case ID_CONNECT_NETWORK:
+    case ID_LISTEN_MODEM:
+    case ID_LISTEN_NETWORK:
+    case ID_CHAT:
+        // Multiplayer commands come with the network layer.
+        break;
+    default:
+        OnOptionCommand(id);
+        break;
+    }
+}
+
+void CMainFrame::StartGame(int kind)
+{
+    if (CGameTable* table = Table(kind)) {
+        table->NewGame();
+        return;
+    }
+    SetStatusMessage(
+        QStringLiteral("%1 is not available yet.").arg(QString::fromLatin1(kGameNames[kind - 1])));
+}
+
+void CMainFrame::ChangeRules(int kind)
+{
+    if (CGameTable* table = Table(kind))
+        table->ChangeRules();
+}
+
+void CMainFrame::ShowRecords(int /*kind*/)
+{
+    // The records dialog comes with the records.
+}
+
+void CMainFrame::OnQuitGame()
+{
+    if (g_busy > 0 || m_gameKind == 0)
+        return;
+    if (ShowMessageBox(QStringLiteral("Are you sure you want to quit the current game?"),
+                       MB_YESNO) == IDNO)
+        return;
+    if (CGameTable* table = Table(m_gameKind))
+        table->EndGame();
+    // Every game's end returns to the title; make sure of it.
+    if (m_gameKind != 0)
+        ReturnToTitleScreen();
+}
+
+QString CMainFrame::ChooseSavedGameFile(const QString& filter, const QString& extension)
+{
+    QFileDialog dlg(this, QStringLiteral("Saved game to load"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilter(filter);
+    dlg.setDefaultSuffix(extension);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+void CMainFrame::OnSaveGame()
+{
+    // Refused while a wait is pumping events, as Quit is: a file written then would hold
+    // a step half taken.
+    if (m_coordinator || m_guest || g_busy > 0 || m_gameKind == 0)
+        return;
+    CGameTable* table = Table(m_gameKind);
+    if (!table)
+        return;
+    QFileDialog dlg(this, QStringLiteral("File to save game to"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(GameFilter(m_gameKind));
+    dlg.setDefaultSuffix(QString::fromLatin1(SavedGameExtension(m_gameKind)));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const QString path = dlg.selectedFiles().constFirst();
+
+    CBlockWriter out;
+    if (!table->SaveGame(out)) {
+        ShowMessageBox(QStringLiteral("Unable to save the game."));
+        return;
+    }
+    // Written beside the old file and renamed over it only when whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowMessageBox(QStringLiteral("Unable to create the file."));
+        return;
+    }
+    const auto size = static_cast<qint64>(out.Size());
+    if (file.write(reinterpret_cast<const char*>(out.Bytes().data()), size) != size ||
+        !file.commit()) {
+        file.cancelWriting();
+        ShowMessageBox(QStringLiteral("Unable to save the game to %1.").arg(path));
+    }
+}
+
+void CMainFrame::OnFileOpen()
+{
+    if (m_gameKind != 0 || m_coordinator || m_guest)
+        return;
+    const QString path = ChooseSavedGameFile(AllGamesFilter(), QStringLiteral("cra"));
+    if (!path.isEmpty())
+        OpenSavedGame(path);
+}
+
+void CMainFrame::OnPlaySavedGame()
+{
+    if (!IsGameKind(m_popupGame) || m_coordinator || m_guest)
+        return;
+    const QString path = ChooseSavedGameFile(GameFilter(m_popupGame),
+                                             QString::fromLatin1(SavedGameExtension(m_popupGame)));
+    if (!path.isEmpty())
+        OpenSavedGame(path);
+}
+
+void CMainFrame::OpenSavedGame(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageBox(QStringLiteral("Unable to open the file."));
+        return;
+    }
+    const QByteArray bytes = file.size() > kMaxSavedGameBytes ? QByteArray() : file.readAll();
+    file.close();
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const int kind = GameKindOfSavedFile(data, static_cast<size_t>(bytes.size()));
+    if (kind == 0) {
+        ShowMessageBox(QStringLiteral("That file is not recognized as a saved game."));
+        return;
+    }
+    CGameTable* table = Table(kind);
+    if (!table) {
+        ShowMessageBox(QStringLiteral("%1 is not available yet.")
+                           .arg(QString::fromLatin1(kGameNames[kind - 1])));
+        return;
+    }
+    const std::vector<uint8_t> contents(data, data + bytes.size());
+    if (!table->ResumeGame(contents))
+        ShowMessageBox(
+            QStringLiteral("The saved game %1 is damaged and cannot be played.").arg(path));
+}
+
+void CMainFrame::OnOptionCommand(int id)
+{
+    switch (id) {
+    case ID_ANIMATION_SLOW:
+    case ID_ANIMATION_NORMAL:
+    case ID_ANIMATION_FAST:
+        m_animationRate = id == ID_ANIMATION_SLOW ? 1 : id == ID_ANIMATION_NORMAL ? 2 : 3;
+        SaveAnimationRate(m_animationRate);
+        break;
+    case ID_MESSAGES_SLOW:
+    case ID_MESSAGES_NORMAL:
+    case ID_MESSAGES_FAST:
+        g_messageSpeed = id == ID_MESSAGES_SLOW ? 0 : id == ID_MESSAGES_NORMAL ? 1 : 2;
+        m_readDelay = ReadDelayForSpeed(g_messageSpeed);
+        SaveMessageSpeed(g_messageSpeed);
+        break;
+    case ID_AUTOMOUSE:
+        g_autoMouse = !g_autoMouse;
+        SaveAutoMouse(g_autoMouse);
+        break;
+    case ID_VOICES:
+        m_voicesOn = !m_voicesOn;
+        SaveSoundEnabled(m_voicesOn);
+        // The voice thread starts or stops here once it exists.
+        break;
+    case ID_BACK_COLOR:
+        ChooseColor(true);
+        break;
+    case ID_TEXT_COLOR:
+        ChooseColor(false);
+        break;
+    case ID_CARD_BACK: {
+        // The card-back dialog comes with the shared dialogs; until then the back stays.
+        const int chosen = m_cardBack;
+        const bool changed = chosen != m_cardBack;
+        m_cardBack = chosen;
+        SaveCardBack(m_cardBack);
+        if (changed)
+            DrawTableAgain();
+        break;
+    }
+    case ID_MUSIC:
+        // The music settings dialog comes with the music player.
+        break;
+    case ID_CHANGE_PLAYER:
+        OnChangePlayer();
+        break;
+    default:
+        return;
+    }
+    UpdateOptionChecks();
+}
+
+void CMainFrame::ChooseColor(bool background)
+{
+    QColorDialog dlg(background ? g_backColor : g_textColor, this);
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(background ? QStringLiteral("Background Color")
+                                  : QStringLiteral("Text Color"));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QColor color = dlg.selectedColor().toRgb();
+    if (!color.isValid())
+        return;
+    if (background) {
+        g_backColor = color;
+        SaveBackColor(color);
+    } else {
+        g_textColor = color;
+        SaveTextColor(color);
+    }
+    DrawTableAgain();
+}
+
+void CMainFrame::OnChangePlayer()
+{
+    CPlayerNameDlg dlg(this, QString::fromStdString(m_localPlayer.name));
+    if (dlg.exec() == QDialog::Rejected)
+        return;
+    const QString name = dlg.GetName();
+    m_localPlayer.name = name.toStdString();
+    SavePlayerName(name);
+    m_localPlayer.playerId = FindOrAddRosterPlayer(name);
+}
+
+void CMainFrame::OnHelpIndex()
+{
+    const QString index = HelpIndexPath(g_helpFolder);
+    if (index.isEmpty()) {
+        ShowMessageBox(QStringLiteral("Unable to find the help file %1.")
+                           .arg(g_helpFolder + QStringLiteral("/index.html")));
+        return;
+    }
+    if (!m_helpWindow)
+        m_helpWindow = new CHelpWindow(this, QFileInfo(index).absolutePath());
+    m_helpWindow->ShowPage(QFileInfo(index).fileName());
+    m_helpWindow->show();
+    m_helpWindow->raise();
+}
+
+void CMainFrame::OnPassButton()
+{
+    m_passButton->hide();
+    m_passMode = false;
+    if (CGameTable* table = Table(m_gameKind))
+        table->OnPassButton();
+}
+
+void CMainFrame::OnTableMousePress(Qt::MouseButton button, QPoint pos, QPoint globalPos)
+{
+    if (m_gameKind == 0) {
+        if (!m_guest || button == Qt::RightButton)
+            OnTitleMousePress(button, pos, globalPos);
+        return;
+    }
+    CGameTable* table = Table(m_gameKind);
+    if (button == Qt::RightButton) {
+        ShowHandCursor(false);
+        UpdateOptionChecks();
+        PopupAt(m_optionsPopup, globalPos);
+        return;
+    }
+    if (button != Qt::LeftButton || !table)
+        return;
+    if (m_pickMode) {
+        const int k = HandCardAt(m_handLayout, m_handCount, CardSize(m_displaySize), pos);
+        if (k >= 0) {
+            table->OnCardClick(k);
+            return;
+        }
+    }
+    if (const int target = table->TargetAt(pos.x(), pos.y()))
+        table->OnTargetClick(target);
+}
+
+void CMainFrame::OnTableMouseRelease(Qt::MouseButton button, QPoint pos)
+{
+    if (m_gameKind == 0 && !m_guest)
+        OnTitleMouseRelease(button, pos);
+}
+
+void CMainFrame::OnTableMouseMove(QPoint pos, Qt::MouseButtons buttons)
+{
+    if (m_gameKind == 0) {
+        if (!m_guest)
+            OnTitleMouseMove(pos, buttons);
+        else
+            ShowHandCursor(false);
+        return;
+    }
+    CGameTable* table = Table(m_gameKind);
+    bool hand = false;
+    if (table && m_pickMode) {
+        const int k = HandCardAt(m_handLayout, m_handCount, CardSize(m_displaySize), pos);
+        hand = k >= 0 && table->IsCardPlayable(k);
+    }
+    if (table && !hand)
+        hand = table->TargetAt(pos.x(), pos.y()) != 0;
+    ShowHandCursor(hand);
+}
+
+void CMainFrame::OnTableMouseLeave()
+{
+    if (m_gameKind == 0 && !m_guest && !m_captureByPress)
+        OnTitleMouseMove(QPoint(-1, -1), Qt::NoButton);
+}

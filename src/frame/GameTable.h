@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cards/Block.h"
+#include "cards/Card.h"
+
+class CMainFrame;
+
+// One game's table logic as the frame reaches it. The frame holds one object per game
+// kind for the whole run and dispatches every event on the running game's kind; a hook a
+// game does not override does nothing. Hand indexes k count from the right-most card.
+class CGameTable
+{
+public:
+    explicit CGameTable(CMainFrame& frame) : m_frame(frame) {}
+    virtual ~CGameTable() = default;
+    CGameTable(const CGameTable&) = delete;
+    CGameTable& operator=(const CGameTable&) = delete;
+
+    CMainFrame& Frame() const { return m_frame; }
+
+    // Game menu, title buttons and the title popup.
+    virtual void NewGame() {}
+    virtual void ChangeRules() {}
+
+    // The human at the table.
+    virtual void OnCardClick(int /*k*/) {}
+    virtual bool IsCardPlayable(int /*k*/) { return false; }
+    // Targets beside the hand (the Crazy 8's deck, 31's stock and discard pile): the
+    // number of the target under the point, 0 for none.
+    virtual int TargetAt(int /*x*/, int /*y*/) { return 0; }
+    virtual void OnTargetClick(int /*target*/) {}
+    virtual void OnPassButton() {}
+    virtual void AutoMouse() {}
+
+    // Draws the whole table into the back buffer (after an option change).
+    virtual void DrawTable() {}
+
+    // Writes the whole saved file, from its magic. False when the game cannot be saved.
+    virtual bool SaveGame(CBlockWriter& /*out*/) { return false; }
+    // Reads a saved file (from its magic) into temporaries, checks every value and only
+    // then takes it over and continues the game. False: refused, nothing has changed.
+    virtual bool ResumeGame(const std::vector<uint8_t>& /*file*/) { return false; }
+    // Ends the running game and returns to the title screen.
+    virtual void EndGame() {}
+
+    // Moves of remote seats (posted by the reader threads).
+    virtual void OnRemoteCard(int /*seat*/, CCard /*card*/) {}
+    virtual void OnRemoteDraw(int /*seat*/) {}
+    virtual void OnRemotePass(int /*seat*/, const CCard (&/*cards*/)[3]) {}
+    virtual void OnRemoteChoice(int /*seat*/, int /*value*/) {}
+    virtual void OnSeatLost(int /*seat*/) {}
+
+private:
+    CMainFrame& m_frame;
+};

@@ -1,0 +1,422 @@
+#include "frame/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/AppGlobals.h"
+#include "app/DataPaths.h"
+#include "app/Preferences.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/PlayerNameDlg.h"
+#include "dialogs/Roster.h"
+#include "frame/Commands.h"
+#include "frame/GameRegistry.h"
+#include "frame/GameTable.h"
+#include "frame/HelpWindow.h"
+#include "frame/TableStandIn.h"
+#include "frame/TitleLayout.h"
+
+namespace {
+
+struct SizeInfo
+{
+    int width, height;
+    double factor;
+    int cardW, cardH;
+    int statusFontPx;
+    char letter;
+};
+
+const SizeInfo kSizes[3] = {
+    {640, 480, 1.0, 52, 82, 12, 'A'},
+    {800, 600, 1.25, 64, 102, 15, 'B'},
+    {1024, 768, 1.6, 82, 130, 18, 'C'},
+};
+
+const SizeInfo& Size(int size)
+{
+    return kSizes[size >= 0 && size <= 2 ? size : 0];
+}
+
+QString Std(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() : CMainFrame(GameRegistry())
+{
+}
+
+CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
+{
+    setWindowTitle(QStringLiteral("Vantrell"));
+    // A fixed frame: caption, system menu and minimise, no sizing and no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(640, 480);
+
+    CTableView::Handlers handlers;
+    handlers.press = [this](QMouseEvent* e) {
+        OnTableMousePress(e->button(), e->position().toPoint(), e->globalPosition().toPoint());
+    };
+    handlers.release = [this](QMouseEvent* e) {
+        OnTableMouseRelease(e->button(), e->position().toPoint());
+    };
+    handlers.move = [this](QMouseEvent* e) {
+        OnTableMouseMove(e->position().toPoint(), e->buttons());
+    };
+    handlers.leave = [this] { OnTableMouseLeave(); };
+    m_tableView = new CTableView(this, &m_backBuffer, handlers);
+    setCentralWidget(m_tableView);
+
+    m_passButton = new QPushButton(QStringLiteral("Pass Cards"), m_tableView);
+    m_passButton->setGeometry(400, 280, 90, 25);
+    m_passButton->hide();
+    connect(m_passButton, &QPushButton::clicked, this, [this] { OnCommand(ID_PASS_BUTTON); });
+
+    m_messagePane = new QLabel(this);
+    m_dealerPane = new QLabel(this);
+    m_dealerPane->setFixedWidth(250);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_messagePane, 1);
+    statusBar()->addPermanentWidget(m_dealerPane);
+    SetDealerText(QString());
+
+    for (int kind = 1; kind <= kGameKinds; ++kind)
+        m_tables[kind] = m_registry.Create(kind, *this);
+    g_mainWindow = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+CGameTable* CMainFrame::Table(int kind) const
+{
+    return IsGameKind(kind) ? m_tables[kind].get() : nullptr;
+}
+
+QWidget* CMainFrame::TableWidget() const
+{
+    return m_tableView;
+}
+
+double CMainFrame::DisplayFactor() const
+{
+    return Size(m_displaySize).factor;
+}
+
+bool CMainFrame::CheckColorDepth() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return !screen || screen->depth() >= 8;
+}
+
+bool CMainFrame::StartUp(const StartUpOptions& options)
+{
+    if (!CheckColorDepth()) {
+        ShowMessageBox(QStringLiteral("You need to be in at least 256 color mode to play."));
+        m_exitCode = 1;
+        return false;
+    }
+
+    const DataFolders folders =
+        FindDataPaths(g_programFolder.toStdString(), FindMediaRoot(MountedMediaRoots()));
+    g_bitmapsFolder = Std(folders.bitmaps);
+    g_musicFolder = Std(folders.music);
+    g_wavesFolder = Std(folders.waves);
+    g_helpFolder = Std(folders.help);
+
+    BuildCommandActions();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyPreferences();
+    int width = options.desktopWidth;
+    if (width < 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        width = screen ? screen->geometry().right() + 1 : 640;
+    }
+    m_displaySize = ChooseDisplaySize(width);
+    if (!SetupDisplaySize()) {
+        QApplication::restoreOverrideCursor();
+        m_exitCode = 1;
+        return false;
+    }
+    // The logo video plays here once the video player exists; without it start-up goes on.
+    m_pickMode = false;
+    m_passMode = false;
+    m_gameKind = 0;
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+    if (m_musicMode != 0)
+        RestartMusic();
+    if (BuildTitleScreen() != 0) {
+        m_exitCode = 1;
+        return false;
+    }
+    show();
+    m_tableView->repaint(); // the title is on the screen before any dialog comes up
+
+    const Preferences prefs = LoadPreferences();
+    if (prefs.futureSelect && !AskPlayerName())
+        return false;
+    m_localPlayer.playerId = FindOrAddRosterPlayer(Std(m_localPlayer.name));
+    m_localPlayer.character = -1;
+    return true;
+}
+
+void CMainFrame::ApplyPreferences()
+{
+    const Preferences p = LoadPreferences();
+    m_animationRate = p.animationRate;
+    m_cardBack = p.cardBack;
+    g_backColor = p.backColor;
+    g_textColor = p.textColor;
+    m_musicMode = p.musicEnabled;
+    m_voicesOn = p.soundEnabled != 0;
+    g_messageSpeed = p.messageSpeed;
+    m_readDelay = ReadDelayForSpeed(p.messageSpeed);
+    g_autoMouse = p.autoMouse != 0;
+    m_localPlayer.name = LocalPlayerName(p.playerName).toStdString();
+}
+
+bool CMainFrame::AskPlayerName()
+{
+    CPlayerNameDlg dlg(this, Std(m_localPlayer.name));
+    if (dlg.exec() == QDialog::Rejected)
+        return false;
+    m_tableView->repaint();
+    m_localPlayer.name = dlg.GetName().toStdString();
+    SavePlayerName(dlg.GetName());
+    return true;
+}
+
+QString CMainFrame::FindMissingTableBitmap() const
+{
+    const SizeInfo& s = Size(m_displaySize);
+    static const char* const kSheets[3] = {"front640.bmp", "front800.bmp", "front102.bmp"};
+    QStringList names;
+    names << QString::fromLatin1(kSheets[m_displaySize]);
+    for (int back = 1; back <= 16; ++back)
+        names << QStringLiteral("B%1_%2.bmp").arg(back, 2, 10, QChar('0')).arg(s.letter);
+    for (int board = 1; board <= 3; ++board)
+        names << QStringLiteral("CRIB%1%2.BMP").arg(board).arg(s.letter);
+    for (int peg = 1; peg <= 2; ++peg)
+        names << QStringLiteral("PEG%1%2.BMP").arg(peg).arg(s.letter);
+    for (const QString& name : names)
+        if (FindDataFile(g_bitmapsFolder.toStdString(), name.toStdString()).empty())
+            return g_bitmapsFolder + '/' + name;
+    return {};
+}
+
+bool CMainFrame::SetupDisplaySize()
+{
+    const QString missing = FindMissingTableBitmap();
+    if (!missing.isEmpty()) {
+        ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(missing));
+        return false;
+    }
+    const SizeInfo& s = Size(m_displaySize);
+    m_statusFont = QFont(QStringLiteral("Times New Roman"));
+    m_statusFont.setStyleHint(QFont::Serif);
+    m_statusFont.setBold(true);
+    m_statusFont.setPixelSize(s.statusFontPx);
+    statusBar()->setFont(m_statusFont);
+    m_messagePane->setFont(m_statusFont);
+    m_dealerPane->setFont(m_statusFont);
+    setFixedSize(s.width, s.height);
+    m_passButton->setGeometry(Scale(400), Scale(280), Scale(90), Scale(25));
+    m_backBuffer = QImage(s.width, s.height, QImage::Format_RGB32);
+    m_backBuffer.fill(Qt::black);
+    return true;
+}
+
+void CMainFrame::AddDirtyRect(const QRect& rect)
+{
+    m_dirty = m_dirty.isNull() ? rect : m_dirty.united(rect);
+}
+
+void CMainFrame::FlushDirtyRects()
+{
+    if (!m_dirty.isNull())
+        m_tableView->repaint(m_dirty);
+    m_dirty = QRect();
+}
+
+void CMainFrame::SetStatusMessage(const QString& text)
+{
+    m_statusText = text;
+    m_messagePane->setText(text);
+}
+
+void CMainFrame::SetDealerText(const QString& name)
+{
+    m_dealerText = name.isEmpty() ? QString() : QStringLiteral("Dealer: ") + name;
+    m_dealerPane->setText(m_dealerText);
+}
+
+void CMainFrame::RestartMusic()
+{
+    // The music player plays the song of m_gameKind here once it exists.
+}
+
+void CMainFrame::DrawTableAgain()
+{
+    if (CGameTable* table = Table(m_gameKind)) {
+        table->DrawTable();
+        AddDirtyRect(m_backBuffer.rect());
+        FlushDirtyRects();
+    }
+}
+
+CommonTableBlock CMainFrame::MakeCommonBlock() const
+{
+    CommonTableBlock b;
+    b.localName = m_localPlayer.name;
+    b.localPlayerId = m_localPlayer.playerId;
+    b.localCharacter = m_localPlayer.character;
+    for (int i = 0; i < 4; ++i)
+        b.faceUp[i] = m_faceUp[i] ? 1 : 0;
+    b.dealer = m_dealer;
+    b.cardBack = m_cardBack;
+    b.voicesOn = m_voicesOn ? 1 : 0;
+    b.handLayout = {m_handLayout.left,   m_handLayout.right, m_handLayout.top,
+                    m_handLayout.bottom, m_handLayout.stepX, m_handLayout.stepY};
+    b.handCount = m_handCount;
+    b.pickMode = m_pickMode ? 1 : 0;
+    b.pickupMode = m_pickupMode ? 1 : 0;
+    b.passMode = m_passMode ? 1 : 0;
+    for (int i = 0; i < 13; ++i)
+        b.selected[i] = m_selected[i] ? 1 : 0;
+    b.selectedCount = m_selectedCount;
+    b.passes = m_passes;
+    b.currentSeat = m_currentSeat;
+    b.leader = m_leader;
+    b.trickCount = m_trickCount;
+    b.bidCount = m_bidCount;
+    return b;
+}
+
+void CMainFrame::ApplyCommonBlock(const CommonTableBlock& b)
+{
+    // The file's local player, card back and voices flag hold for this game only.
+    if (!m_ownValues)
+        m_ownValues = OwnValues{m_localPlayer, m_cardBack, m_voicesOn};
+    m_localPlayer.name = b.localName;
+    m_localPlayer.playerId = b.localPlayerId;
+    m_localPlayer.character = b.localCharacter;
+    for (int i = 0; i < 4; ++i)
+        m_faceUp[i] = b.faceUp[i];
+    m_dealer = b.dealer;
+    m_cardBack = b.cardBack;
+    m_voicesOn = b.voicesOn != 0;
+    m_handLayout = {b.handLayout.left,   b.handLayout.right, b.handLayout.top,
+                    b.handLayout.bottom, b.handLayout.stepX, b.handLayout.stepY};
+    m_handCount = b.handCount;
+    m_pickMode = b.pickMode != 0;
+    m_pickupMode = b.pickupMode != 0;
+    m_passMode = b.passMode != 0;
+    for (int i = 0; i < 13; ++i)
+        m_selected[i] = b.selected[i];
+    m_selectedCount = b.selectedCount;
+    m_passes = b.passes;
+    m_currentSeat = b.currentSeat;
+    m_leader = b.leader;
+    m_trickCount = b.trickCount;
+    m_bidCount = b.bidCount;
+}
+
+void CMainFrame::ReturnToTitleScreen()
+{
+    m_gameKind = 0;
+    m_pickMode = false;
+    m_passMode = false;
+    m_pickupMode = false;
+    m_passButton->hide();
+    if (m_ownValues) {
+        m_localPlayer = m_ownValues->localPlayer;
+        m_cardBack = m_ownValues->cardBack;
+        m_voicesOn = m_ownValues->voicesOn;
+        m_ownValues.reset();
+    }
+    if (BuildTitleScreen() != 0) {
+        m_exitCode = 1;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        return;
+    }
+    RestartMusic();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_shutDown) {
+        event->accept();
+        return;
+    }
+    if (m_closePending) {
+        event->ignore();
+        return;
+    }
+    if (m_gameKind != 0 &&
+        ShowMessageBox(QStringLiteral("Are you sure you want to quit?  The game in progress "
+                                      "will not be saved."),
+                       MB_YESNO) == IDNO) {
+        event->ignore();
+        return;
+    }
+    if (g_busy > 0) {
+        // A wait is pumping events inside the game's code: end the waits, let the game
+        // unwind to the message loop, and only then free what it draws with.
+        m_closePending = true;
+        AbortWaits();
+        event->ignore();
+        QTimer::singleShot(0, this, &CMainFrame::FinishPendingClose);
+        return;
+    }
+    ShutDown();
+    event->accept();
+}
+
+void CMainFrame::FinishPendingClose()
+{
+    if (g_busy > 0) {
+        QTimer::singleShot(5, this, &CMainFrame::FinishPendingClose);
+        return;
+    }
+    ShutDown();
+    close();
+}
+
+void CMainFrame::ShutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    AbortWaits();
+    // The voice thread gets "TERMINATE" and the music device closes here once they exist.
+    FreeTitleImages();
+    m_backBuffer = QImage();
+    m_statusFont = QFont();
+    if (m_helpWindow)
+        m_helpWindow->close();
+}
+
+void CMainFrame::OnExit()
+{
+    ShutDown();
+    close();
+}

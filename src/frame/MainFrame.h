@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+#include <QMultiHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "cards/Player.h"
+#include "cards/SeatRecord.h"
+#include "frame/SavedGame.h"
+
+class CGameRegistry;
+class CGameTable;
+class CTableView;
+class CHelpWindow;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// Layout of one hand on the table: the rectangle holding it (edges inclusive) and the
+// step from one card to the next.
+struct HandLayout
+{
+    int32_t left = 0, right = 0, top = 0, bottom = 0, stepX = 0, stepY = 0;
+};
+
+// What start-up may be told from outside (tests pick the desktop width).
+struct StartUpOptions
+{
+    int desktopWidth = -1; // -1: the primary screen's
+};
+
+// The program's one window: a fixed-size frame at the table size with the menu bar, the
+// status bar and the table. It holds the game kind and the table state every game
+// shares, and routes commands, mouse input and saved games to the running game.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit CMainFrame(CGameRegistry& registry);
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The start-up sequence. False when the program must end (the reason has been shown);
+    // ExitCode() then says how.
+    bool StartUp(const StartUpOptions& options = {});
+    int ExitCode() const { return m_exitCode; }
+
+    // Every menu, popup, accelerator and button command.
+    void OnCommand(int id);
+
+    // --- Services the games use ---
+    int GameKind() const { return m_gameKind; }
+    void SetGameKind(int kind) { m_gameKind = kind; }
+    CGameTable* Table(int kind) const;
+    int DisplaySize() const { return m_displaySize; }
+    double DisplayFactor() const;
+    int Scale(double value) const { return static_cast<int>(value * DisplayFactor()); }
+    QImage& BackBuffer() { return m_backBuffer; }
+    void AddDirtyRect(const QRect& rect);
+    void FlushDirtyRects();
+
+    void SetStatusMessage(const QString& text);
+    void SetDealerText(const QString& name);
+    QString StatusMessage() const { return m_statusText; }
+    QString DealerText() const { return m_dealerText; }
+
+    // The in-game menu with the game's window title ("Vantrell - Hearts").
+    void UseGameMenu();
+    // The title screen with the title menu; 0, or -1 when a picture is missing (the
+    // program then ends).
+    int BuildTitleScreen();
+    void FreeTitleImages();
+    // After a game's end: game kind 0, the program's own local player and card back back
+    // in place (a resumed game took them from its file), the title screen and its music.
+    void ReturnToTitleScreen();
+    void RestartMusic();
+
+    // The common table block of every saved game.
+    CommonTableBlock MakeCommonBlock() const;
+    void ApplyCommonBlock(const CommonTableBlock& block);
+
+    void DrawTableAgain();
+
+    // --- Shared table state (the fields every game reads and writes) ---
+    int m_displaySize = 0;
+    int m_gameKind = 0;
+    int m_popupGame = 0;
+    int m_pressedButton = 0;
+    int m_animationRate = 2;
+    SeatRecord m_localPlayer;
+    int32_t m_faceUp[4] = {0, 0, 0, 0};
+    int m_dealer = 0;
+    int m_cardBack = 0;
+    bool m_voicesOn = true;
+    int m_readDelay = 2000;
+    HandLayout m_handLayout;
+    int m_handCount = 0;
+    bool m_pickMode = false;
+    bool m_waitRemotePlay = false;
+    bool m_pickupMode = false;
+    bool m_waitRemotePickup = false;
+    bool m_passMode = false;
+    bool m_waitRemotePass = false;
+    bool m_waitRemoteBid = false;
+    bool m_waitRemoteTrump = false;
+    int32_t m_selected[13] = {};
+    CPlayer* m_pPassHand = nullptr;
+    int m_selectedCount = 0;
+    int m_passes = 0;
+    int m_currentSeat = 0;
+    int m_leader = 0;
+    int m_trickCount = 0;
+    bool m_handCursor = false;
+    SeatRecord m_seats[4];
+    bool m_remoteSeat[4] = {false, false, false, false};
+    bool m_coordinator = false;
+    bool m_guest = false;
+    int m_bidCount = 0;
+    int m_musicMode = 1;
+
+    // --- For tests and the games ---
+    QPushButton* PassButton() const { return m_passButton; }
+    QMenu* TitlePopup() const { return m_titlePopup; }
+    QMenu* OptionsPopup() const { return m_optionsPopup; }
+    QLabel* MessagePane() const { return m_messagePane; }
+    QLabel* DealerPane() const { return m_dealerPane; }
+    QWidget* TableWidget() const;
+    // The actions of a command in the installed menu bar and the popups.
+    QList<QAction*> Actions(int id) const;
+    // The action of a command in the installed menu bar (null when it has none).
+    QAction* MenuBarAction(int id) const;
+    bool TitleImagesLoaded() const { return !m_titleImage.isNull(); }
+    bool ShutDownDone() const { return m_shutDown; }
+    CHelpWindow* HelpWindow() const { return m_helpWindow; }
+
+    // Mouse on the table (client coordinates).
+    void OnTableMousePress(Qt::MouseButton button, QPoint pos, QPoint globalPos);
+    void OnTableMouseRelease(Qt::MouseButton button, QPoint pos);
+    void OnTableMouseMove(QPoint pos, Qt::MouseButtons buttons);
+    void OnTableMouseLeave();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildCommandActions();
+    void InstallTitleMenu();
+    void InstallGameMenu();
+    QMenu* AddMenu(QMenu* parent, const QString& title);
+    QAction* AddCommand(QMenu* menu, int id);
+    void AddOptionsItems(QMenu* options, bool withChangePlayer, bool withSave);
+    void ClearMenuBar();
+    void UpdateOptionChecks();
+    void SetChecked(int id, bool on);
+    void SetEnabled(int id, bool on);
+    void UpdateNotInSession();
+
+    bool SetupDisplaySize();
+    QString FindMissingTableBitmap() const;
+    bool CheckColorDepth() const;
+    void ApplyPreferences();
+    bool AskPlayerName();
+
+    // Title screen.
+    void DrawTitleButton(int button, bool pressed);
+    void OnTitleMouseMove(QPoint pos, Qt::MouseButtons buttons);
+    void OnTitleMousePress(Qt::MouseButton button, QPoint pos, QPoint globalPos);
+    void OnTitleMouseRelease(Qt::MouseButton button, QPoint pos);
+    void OnTitlePopupCommand(int id);
+    void ShowHandCursor(bool hand);
+    void PopupAt(QMenu* menu, QPoint globalPos);
+
+    // Commands.
+    void StartGame(int kind);
+    void ChangeRules(int kind);
+    void ShowRecords(int kind);
+    void OnQuitGame();
+    void OnExit();
+    void OnSaveGame();
+    void OnFileOpen();
+    void OnPlaySavedGame();
+    void OpenSavedGame(const QString& path);
+    QString ChooseSavedGameFile(const QString& filter, const QString& extension);
+    void OnOptionCommand(int id);
+    void ChooseColor(bool background);
+    void OnChangePlayer();
+    void OnHelpIndex();
+    void OnPassButton();
+    void ShutDown();
+    void FinishPendingClose();
+
+    CGameRegistry& m_registry;
+    std::unique_ptr<CGameTable> m_tables[11];
+    int m_exitCode = 0;
+
+    QImage m_backBuffer;
+    QRect m_dirty;
+    CTableView* m_tableView = nullptr;
+    QPushButton* m_passButton = nullptr;
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_dealerPane = nullptr;
+    QFont m_statusFont;
+    QString m_statusText;
+    QString m_dealerText;
+
+    QMultiHash<int, QAction*> m_menuBarActions;
+    QMultiHash<int, QAction*> m_popupActions;
+    QMenu* m_titlePopup = nullptr;
+    QMenu* m_optionsPopup = nullptr;
+    QMenu* m_menuBarOptions = nullptr;
+    QMenu* m_menuBarMultiplayer = nullptr;
+    QMenu* m_menuBarGame = nullptr;
+    QMenu* m_menuBarRules = nullptr;
+    QAction* m_helpShortcut = nullptr;
+    CHelpWindow* m_helpWindow = nullptr;
+
+    QImage m_titleImage;
+    QImage m_buttonImages[10][2];
+    bool m_capture = false;
+    bool m_captureByPress = false;
+
+    // What this program had before a resumed game took the file's values.
+    struct OwnValues
+    {
+        SeatRecord localPlayer;
+        int cardBack = 0;
+        bool voicesOn = true;
+    };
+    std::optional<OwnValues> m_ownValues;
+
+    bool m_shutDown = false;
+    bool m_closePending = false;
+};

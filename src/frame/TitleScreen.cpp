@@ -1,0 +1,197 @@
+// The title screen: its pictures, its ten game buttons and the mouse over them.
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+
+#include "app/AppGlobals.h"
+#include "app/DataPaths.h"
+#include "dialogs/MessageBox.h"
+#include "frame/Commands.h"
+#include "frame/GameTable.h"
+#include "frame/MainFrame.h"
+#include "frame/TableStandIn.h"
+#include "frame/TitleLayout.h"
+
+namespace {
+
+QRect ToQRect(const TitleRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+}
+
+QImage LoadTitlePicture(const std::string& name, QString& missing)
+{
+    const std::string path = FindDataFile(g_bitmapsFolder.toStdString(), name);
+    QImage image = path.empty() ? QImage() : LoadTablePicture(QString::fromStdString(path));
+    if (image.isNull())
+        missing = g_bitmapsFolder + '/' + QString::fromStdString(name);
+    return image;
+}
+
+} // namespace
+
+int CMainFrame::BuildTitleScreen()
+{
+    if (m_titleImage.isNull()) {
+        QString missing;
+        QImage title = LoadTitlePicture(TitleImageFileName(m_displaySize), missing);
+        QImage buttons[10][2];
+        for (int i = 0; i < 10 && missing.isEmpty(); ++i)
+            for (int pressed = 0; pressed < 2 && missing.isEmpty(); ++pressed)
+                buttons[i][pressed] =
+                    LoadTitlePicture(TitleButtonFileName(m_displaySize, i + 1, pressed), missing);
+        if (!missing.isEmpty()) {
+            // Name the file that is really missing, whichever of the 21 it is.
+            ShowMessageBox(QStringLiteral("Unable to find bitmap file %1").arg(missing));
+            return -1;
+        }
+        m_titleImage = title;
+        for (int i = 0; i < 10; ++i)
+            for (int pressed = 0; pressed < 2; ++pressed)
+                m_buttonImages[i][pressed] = buttons[i][pressed];
+        DrawTablePicture(m_backBuffer, 0, 0, m_titleImage);
+        for (int i = 1; i <= 10; ++i) {
+            const TitleRect at = TitleButtonPlace(m_displaySize, i);
+            DrawTablePicture(m_backBuffer, at.left, at.top, m_buttonImages[i - 1][0]);
+        }
+    }
+    m_pressedButton = 0;
+    SetStatusMessage(QString());
+    SetDealerText(QString());
+    InstallTitleMenu();
+    setWindowTitle(QStringLiteral("Vantrell"));
+    UpdateOptionChecks();
+    AddDirtyRect(m_backBuffer.rect());
+    FlushDirtyRects();
+    return 0;
+}
+
+void CMainFrame::FreeTitleImages()
+{
+    m_titleImage = QImage();
+    for (auto& pair : m_buttonImages)
+        for (QImage& image : pair)
+            image = QImage();
+}
+
+void CMainFrame::DrawTitleButton(int button, bool pressed)
+{
+    if (m_titleImage.isNull() || button < 1 || button > 10)
+        return;
+    const QRect dirty = ToQRect(TitleButtonDirtyRect(m_displaySize, button));
+    {
+        QPainter p(&m_backBuffer);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(dirty.topLeft(), m_titleImage, dirty);
+    }
+    const TitleRect at = TitleButtonPlace(m_displaySize, button);
+    DrawTablePicture(m_backBuffer, at.left, at.top, m_buttonImages[button - 1][pressed ? 1 : 0]);
+    AddDirtyRect(dirty);
+    FlushDirtyRects();
+}
+
+void CMainFrame::ShowHandCursor(bool hand)
+{
+    if (hand == m_handCursor)
+        return;
+    m_handCursor = hand;
+    if (hand)
+        m_tableView->setCursor(Qt::PointingHandCursor);
+    else
+        m_tableView->unsetCursor();
+}
+
+void CMainFrame::PopupAt(QMenu* menu, QPoint globalPos)
+{
+    if (!menu)
+        return;
+    // Centred on the pointer, as the popups have always opened.
+    menu->popup(globalPos - QPoint(menu->sizeHint().width() / 2, 0));
+}
+
+void CMainFrame::OnTitleMouseMove(QPoint pos, Qt::MouseButtons buttons)
+{
+    const int over = TitleButtonAt(m_displaySize, pos.x(), pos.y());
+    if (m_pressedButton && m_pressedButton != over) {
+        DrawTitleButton(m_pressedButton, false);
+        m_pressedButton = 0;
+    }
+    if ((buttons & Qt::LeftButton) && over) {
+        if (m_pressedButton != over) {
+            m_pressedButton = over;
+            DrawTitleButton(over, true);
+        }
+    } else if (m_pressedButton) {
+        DrawTitleButton(m_pressedButton, false);
+        m_pressedButton = 0;
+    }
+    SetStatusMessage(QString::fromLatin1(TitleButtonPrompt(over)));
+    if (over) {
+        m_capture = true;
+        ShowHandCursor(true);
+    } else if (!m_captureByPress) {
+        m_capture = false;
+        ShowHandCursor(false);
+    }
+}
+
+void CMainFrame::OnTitleMousePress(Qt::MouseButton button, QPoint pos, QPoint globalPos)
+{
+    const int over = TitleButtonAt(m_displaySize, pos.x(), pos.y());
+    if (button == Qt::RightButton) {
+        if (over && !m_guest) {
+            ShowHandCursor(false);
+            m_popupGame = over;
+            PopupAt(m_titlePopup, globalPos);
+        } else {
+            m_popupGame = 0;
+            PopupAt(m_menuBarOptions, globalPos);
+        }
+        return;
+    }
+    if (button != Qt::LeftButton || !over)
+        return;
+    m_pressedButton = over;
+    DrawTitleButton(over, true);
+    if (!m_capture) {
+        m_capture = true;
+        m_captureByPress = true;
+    }
+}
+
+void CMainFrame::OnTitleMouseRelease(Qt::MouseButton button, QPoint pos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    m_capture = false;
+    m_captureByPress = false;
+    const int over = TitleButtonAt(m_displaySize, pos.x(), pos.y());
+    if (!over)
+        return;
+    DrawTitleButton(over, false);
+    m_pressedButton = 0;
+    ShowHandCursor(false);
+    OnCommand(kNewGameCommands[over - 1]);
+}
+
+void CMainFrame::OnTitlePopupCommand(int id)
+{
+    if (!IsGameKind(m_popupGame) || m_guest)
+        return;
+    switch (id) {
+    case ID_POPUP_PLAY:
+        OnCommand(kNewGameCommands[m_popupGame - 1]);
+        break;
+    case ID_POPUP_RULES:
+        OnCommand(kRulesCommands[m_popupGame - 1]);
+        break;
+    case ID_POPUP_RECORDS:
+        OnCommand(kRecordsCommands[m_popupGame - 1]);
+        break;
+    case ID_POPUP_PLAY_SAVED:
+        OnPlaySavedGame();
+        break;
+    default:
+        break;
+    }
+}
