@@ -25,6 +25,22 @@ inline void OnNextModal(std::function<void(QWidget*)> action, QWidget* ignore = 
     timer->start();
 }
 
+// The same for the next modal dialog of class T (others are left alone).
+template <typename T> void OnNextModalOf(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
 inline void PressOnNextModal(Qt::Key key, QWidget* ignore = nullptr)
 {
     OnNextModal(

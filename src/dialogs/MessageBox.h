@@ -25,6 +25,7 @@ public:
     CMessageBoxDlg(QWidget* owner, const QString& text, unsigned type, unsigned helpContext = 0);
 
     const BoxLayout& Layout() const { return m_layout; }
+    QString Text() const { return m_text; }
     QPushButton* Button(int id) const;
 
 protected:

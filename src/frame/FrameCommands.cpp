@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
@@ -194,9 +195,15 @@ void CMainFrame::OnSaveGame()
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(GameFilter(m_gameKind));
     dlg.setDefaultSuffix(QString::fromLatin1(SavedGameExtension(m_gameKind)));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     const QString path = dlg.selectedFiles().constFirst();
+    if (QFileInfo::exists(path) &&
+        ShowMessageBox(QStringLiteral("%1 already exists. Do you want to replace it?")
+                           .arg(QFileInfo(path).fileName()),
+                       MB_YESNO) != IDYES)
+        return;
 
     CBlockWriter out;
     if (!table->SaveGame(out)) {

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+
+#include "frame/Commands.h"
+#include "frame/TableStandIn.h"
+#include "frame_fixture.h"
+
+using namespace vantrell_test;
+
+namespace {
+
+class SavedGameUiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_programFolder = FixtureProgramFolder();
+        DeleteRegKey(kPrefs);
+        WriteRegDword(kPrefs, "FutureSelect", 0);
+        WriteRegString(kPrefs, "PlayerName", "Tess");
+        WriteRegDword(kPrefs, "CardBack", 3);
+        m_frame = std::make_unique<CMainFrame>(FakeRegistry());
+        ASSERT_TRUE(m_frame->StartUp({640}));
+        m_dir = QString::fromStdString(UsePrivateHome());
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QByteArray SavedFile(int kind, const CommonTableBlock& block)
+    {
+        CBlockWriter out;
+        WriteSavedGameHeader(out, kind);
+        WriteCommonBlock(out, block);
+        return QByteArray(reinterpret_cast<const char*>(out.Bytes().data()),
+                          static_cast<qsizetype>(out.Size()));
+    }
+
+    std::unique_ptr<CMainFrame> m_frame;
+    QString m_dir;
+};
+
+TEST_F(SavedGameUiTest, SaveWritesTheGamesFileWithItsExtensionAndIsRefusedDuringAWait)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_HEARTS);
+    ++g_busy;
+    f.OnCommand(ID_GAME_SAVE); // no dialog: the test would hang otherwise
+    --g_busy;
+
+    QString title;
+    ChooseInNextFileDialog(m_dir + "/first", &title);
+    f.OnCommand(ID_GAME_SAVE);
+    EXPECT_EQ(title, "File to save game to");
+    QFile saved(m_dir + "/first.hrt");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("@HEAR"));
+    EXPECT_EQ(bytes.size(), 9 + static_cast<int>(kCommonBlockSize));
+}
+
+TEST_F(SavedGameUiTest, AFailedSaveSaysSoAndLeavesTheOldFileWhole)
+{
+    CMainFrame& f = *m_frame;
+    const QString path = Write("old.spa", "previous game");
+    f.OnCommand(ID_NEW_SPADES);
+    Fake(f, kGameSpades)->saveOk = false;
+    ChooseInNextFileDialog(path);
+    QString replace, failure;
+    // First the question whether to replace the file, then the failure.
+    OnNextModalOf<CMessageBoxDlg>([&](CMessageBoxDlg* box) {
+        replace = box->Text();
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        AnswerNextBox(Qt::Key_Return, &failure);
+    });
+    f.OnCommand(ID_GAME_SAVE);
+    Fake(f, kGameSpades)->saveOk = true;
+    EXPECT_EQ(replace, "old.spa already exists. Do you want to replace it?");
+    EXPECT_EQ(failure, "Unable to save the game.");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "previous game");
+}
+
+TEST_F(SavedGameUiTest, OpenGoesByTheMagicWhateverTheExtension)
+{
+    CMainFrame& f = *m_frame;
+    CommonTableBlock block = f.MakeCommonBlock();
+    const QString path = Write("hearts.spa", SavedFile(kGameHearts, block));
+
+    // From the Spades button's popup: the file is Hearts, so Hearts resumes.
+    const QPoint spades(25 + 59 + 5, 40);
+    f.OnTableMousePress(Qt::RightButton, spades, f.mapToGlobal(spades));
+    f.TitlePopup()->close();
+    ChooseInNextFileDialog(path);
+    f.OnCommand(ID_POPUP_PLAY_SAVED);
+    EXPECT_EQ(Fake(f, kGameSpades)->resumes, 0);
+    EXPECT_EQ(Fake(f, kGameHearts)->resumes, 1);
+    EXPECT_EQ(f.GameKind(), kGameHearts);
+}
+
+TEST_F(SavedGameUiTest, FilesThatAreNoSavedGameAreRefusedAndTheTitleStays)
+{
+    CMainFrame& f = *m_frame;
+    struct Case
+    {
+        QByteArray bytes;
+        QString message;
+    };
+    CommonTableBlock bad = f.MakeCommonBlock();
+    bad.currentSeat = 7;
+    CBlockWriter v2;
+    v2.PutBytes("@WHIS", 5);
+    v2.PutInt32(2);
+    WriteCommonBlock(v2, f.MakeCommonBlock());
+    const QString damaged = QStringLiteral("The saved game %1 is damaged and cannot be played.");
+    const Case cases[] = {
+        {QByteArray(), "That file is not recognized as a saved game."},
+        {"@PI", "That file is not recognized as a saved game."},
+        {"hello world", "That file is not recognized as a saved game."},
+        {"@CRAZ\1\0\0\0", "Crazy 8's is not available yet."},
+        {SavedFile(kGameEuchre, bad), damaged},
+        {SavedFile(kGameCribbage, f.MakeCommonBlock()).left(100), damaged},
+        {QByteArray(reinterpret_cast<const char*>(v2.Bytes().data()),
+                    static_cast<qsizetype>(v2.Size())),
+         damaged},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = Write(QStringLiteral("case%1.euc").arg(n++), c.bytes);
+        ChooseInNextFileDialog(path);
+        QString text;
+        AnswerNextBox(Qt::Key_Return, &text);
+        f.OnCommand(ID_FILE_OPEN);
+        const QString expected = c.message.contains("%1") ? c.message.arg(path) : c.message;
+        EXPECT_EQ(text, expected) << path.toStdString();
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_TRUE(f.TitleImagesLoaded());
+        EXPECT_EQ(f.m_localPlayer.name, "Tess");
+        EXPECT_EQ(f.m_cardBack, 3);
+    }
+}
+
+TEST_F(SavedGameUiTest, AResumedGameLendsItsPlayerAndCardBackOnlyUntilItEnds)
+{
+    CMainFrame& f = *m_frame;
+    const SeatRecord own = f.m_localPlayer;
+    CommonTableBlock block = f.MakeCommonBlock();
+    block.localName = "Saved Sam";
+    block.localPlayerId = 33;
+    block.cardBack = 12;
+    block.voicesOn = f.m_voicesOn ? 0 : 1;
+    const QString path = Write("sam.pin", SavedFile(kGamePinochle, block));
+    ChooseInNextFileDialog(path);
+    f.OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(f.GameKind(), kGamePinochle);
+    EXPECT_EQ(f.m_localPlayer.name, "Saved Sam");
+    EXPECT_EQ(f.m_cardBack, 12);
+
+    AnswerNextBox(Qt::Key_Return);
+    f.OnCommand(ID_GAME_QUIT);
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(f.m_localPlayer.name, own.name);
+    EXPECT_EQ(f.m_localPlayer.playerId, own.playerId);
+    EXPECT_EQ(f.m_cardBack, 3);
+    EXPECT_EQ(f.m_voicesOn, block.voicesOn == 0);
+    // The settings never saw the file's values.
+    EXPECT_EQ(ReadRegDword(kPrefs, "CardBack", 0), 3u);
+}
+
+} // namespace
