@@ -18,7 +18,9 @@
 #include "frame/GameTable.h"
 #include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
-#include "frame/TableStandIn.h"
+#include "gfx/AutoMouse.h"
+#include "gfx/HandInput.h"
+#include "platform/Waits.h"
 
 namespace {
 
@@ -44,35 +46,6 @@ QString AllGamesFilter()
         filters << (kind == kGameAuctionPitch ? QStringLiteral("Auction Pitch Games (*.pit)")
                                               : GameFilter(kind));
     return filters.join(QStringLiteral(";;"));
-}
-
-// Card sizes of the three table sizes.
-QSize CardSize(int displaySize)
-{
-    switch (displaySize) {
-    case 1:
-        return {64, 102};
-    case 2:
-        return {82, 130};
-    default:
-        return {52, 82};
-    }
-}
-
-// The card of the hand under a point, counted from the right-most card, or -1.
-int HandCardAt(const HandLayout& l, int count, QSize card, QPoint p)
-{
-    if (p.x() < l.left || p.x() > l.right || p.y() < l.top || p.y() > l.bottom)
-        return -1;
-    int x = l.right - card.width();
-    int y = l.bottom - card.height();
-    for (int k = 0; k < count; ++k) {
-        if (p.x() >= x && p.x() <= x + card.width() && p.y() >= y && p.y() <= y + card.height())
-            return k;
-        x -= l.stepX;
-        y -= l.stepY;
-    }
-    return -1;
 }
 
 } // namespace
@@ -395,14 +368,44 @@ void CMainFrame::OnTableMousePress(Qt::MouseButton button, QPoint pos, QPoint gl
     if (button != Qt::LeftButton || !table)
         return;
     if (m_pickMode) {
-        const int k = HandCardAt(m_handLayout, m_handCount, CardSize(m_displaySize), pos);
+        const int k =
+            HitTestHand(m_handLayout, m_handCount, m_scale.cardW, m_scale.cardH, pos.x(), pos.y());
         if (k >= 0) {
             table->OnCardClick(k);
             return;
         }
+        if (m_handLayout.left <= pos.x() && pos.x() <= m_handLayout.right &&
+            m_handLayout.top <= pos.y() && pos.y() <= m_handLayout.bottom)
+            return; // inside the hand but on no card
     }
-    if (const int target = table->TargetAt(pos.x(), pos.y()))
+    if (const int target = table->TargetAt(pos.x(), pos.y())) {
         table->OnTargetClick(target);
+        return;
+    }
+    if (m_passMode)
+        OnPassModeClick(pos);
+}
+
+void CMainFrame::OnPassModeClick(QPoint pos)
+{
+    const PassClickOutcome outcome = HandlePassClick(m_handLayout, m_handCount, m_scale, m_selected,
+                                                     m_selectedCount, m_gameKind, pos.x(), pos.y());
+    if (outcome.result == PassClick::TooMany) {
+        ShowMessageBox(QString::fromLatin1(outcome.message));
+        return;
+    }
+    if (outcome.result == PassClick::Ignored)
+        return;
+    if (m_pPassHand) {
+        DrawHand(*m_pPassHand, 0, false);
+        FlushDirtyRects();
+    }
+    const bool wasEnabled = m_passButton->isEnabled();
+    m_passButton->setEnabled(outcome.buttonEnabled);
+    if (outcome.buttonEnabled && !wasEnabled && g_autoMouse) {
+        ShowHandCursor(false);
+        PointToWidgetCentre(m_passButton, true);
+    }
 }
 
 void CMainFrame::OnTableMouseRelease(Qt::MouseButton button, QPoint pos)
@@ -423,11 +426,17 @@ void CMainFrame::OnTableMouseMove(QPoint pos, Qt::MouseButtons buttons)
     CGameTable* table = Table(m_gameKind);
     bool hand = false;
     if (table && m_pickMode) {
-        const int k = HandCardAt(m_handLayout, m_handCount, CardSize(m_displaySize), pos);
+        const int k =
+            HitTestHand(m_handLayout, m_handCount, m_scale.cardW, m_scale.cardH, pos.x(), pos.y());
         hand = k >= 0 && table->IsCardPlayable(k);
     }
     if (table && !hand)
         hand = table->TargetAt(pos.x(), pos.y()) != 0;
+    if (table && !hand && m_passMode) {
+        const int k =
+            HitTestPassHover(m_handLayout, m_handCount, m_scale, m_selected, pos.x(), pos.y());
+        hand = k >= 0 && PassHoverShowsHand(k, m_selected, m_selectedCount, m_gameKind);
+    }
     ShowHandCursor(hand);
 }
 

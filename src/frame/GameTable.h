@@ -37,6 +37,8 @@ public:
 
     // Draws the whole table into the back buffer (after an option change).
     virtual void DrawTable() {}
+    // Draws a seat's panel again (after seat 0's hand was painted over it in pass mode).
+    virtual void DrawSeatPanel(int /*seat*/) {}
 
     // Writes the whole saved file, from its magic. False when the game cannot be saved.
     virtual bool SaveGame(CBlockWriter& /*out*/) { return false; }

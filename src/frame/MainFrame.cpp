@@ -22,30 +22,15 @@
 #include "frame/GameRegistry.h"
 #include "frame/GameTable.h"
 #include "frame/HelpWindow.h"
-#include "frame/TableStandIn.h"
 #include "frame/TitleLayout.h"
+#include "gfx/AutoMouse.h"
+#include "gfx/CardFlight.h"
+#include "gfx/HandInput.h"
+#include "gfx/TablePictures.h"
+#include "gfx/TableView.h"
+#include "platform/Waits.h"
 
 namespace {
-
-struct SizeInfo
-{
-    int width, height;
-    double factor;
-    int cardW, cardH;
-    int statusFontPx;
-    char letter;
-};
-
-const SizeInfo kSizes[3] = {
-    {640, 480, 1.0, 52, 82, 12, 'A'},
-    {800, 600, 1.25, 64, 102, 15, 'B'},
-    {1024, 768, 1.6, 82, 130, 18, 'C'},
-};
-
-const SizeInfo& Size(int size)
-{
-    return kSizes[size >= 0 && size <= 2 ? size : 0];
-}
 
 QString Std(const std::string& s)
 {
@@ -67,19 +52,27 @@ CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
                    Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
 
-    CTableView::Handlers handlers;
-    handlers.press = [this](QMouseEvent* e) {
-        OnTableMousePress(e->button(), e->position().toPoint(), e->globalPosition().toPoint());
+    // A new window: waits aborted by an earlier one run again.
+    ResetWaitAbort();
+    m_scale = DisplayScale::ForSize(0);
+    m_surface = std::make_unique<CTableSurface>();
+    // The table is as large as the window; the menu and status bars cover its edges, as
+    // they always have, so the view sits in a clipping holder.
+    auto* holder = new QWidget(this);
+    m_tableView = new CTableView(holder);
+    m_tableView->move(0, 0);
+    m_tableView->setMouseTracking(true);
+    m_tableView->onPress = [this](QPoint pos, Qt::MouseButton button) {
+        OnTableMousePress(button, pos, m_tableView->mapToGlobal(pos));
     };
-    handlers.release = [this](QMouseEvent* e) {
-        OnTableMouseRelease(e->button(), e->position().toPoint());
+    m_tableView->onRelease = [this](QPoint pos, Qt::MouseButton button) {
+        OnTableMouseRelease(button, pos);
     };
-    handlers.move = [this](QMouseEvent* e) {
-        OnTableMouseMove(e->position().toPoint(), e->buttons());
+    m_tableView->onMove = [this](QPoint pos, Qt::MouseButtons buttons) {
+        OnTableMouseMove(pos, buttons);
     };
-    handlers.leave = [this] { OnTableMouseLeave(); };
-    m_tableView = new CTableView(this, &m_backBuffer, handlers);
-    setCentralWidget(m_tableView);
+    m_tableView->onLeave = [this] { OnTableMouseLeave(); };
+    setCentralWidget(holder);
 
     m_passButton = new QPushButton(QStringLiteral("Pass Cards"), m_tableView);
     m_passButton->setGeometry(400, 280, 90, 25);
@@ -115,11 +108,6 @@ QWidget* CMainFrame::TableWidget() const
     return m_tableView;
 }
 
-double CMainFrame::DisplayFactor() const
-{
-    return Size(m_displaySize).factor;
-}
-
 bool CMainFrame::CheckColorDepth() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -151,6 +139,7 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
         width = screen ? screen->geometry().right() + 1 : 640;
     }
     m_displaySize = ChooseDisplaySize(width);
+    m_scale = DisplayScale::ForSize(m_displaySize);
     if (!SetupDisplaySize()) {
         QApplication::restoreOverrideCursor();
         m_exitCode = 1;
@@ -205,56 +194,110 @@ bool CMainFrame::AskPlayerName()
     return true;
 }
 
-QString CMainFrame::FindMissingTableBitmap() const
-{
-    const SizeInfo& s = Size(m_displaySize);
-    static const char* const kSheets[3] = {"front640.bmp", "front800.bmp", "front102.bmp"};
-    QStringList names;
-    names << QString::fromLatin1(kSheets[m_displaySize]);
-    for (int back = 1; back <= 16; ++back)
-        names << QStringLiteral("B%1_%2.bmp").arg(back, 2, 10, QChar('0')).arg(s.letter);
-    for (int board = 1; board <= 3; ++board)
-        names << QStringLiteral("CRIB%1%2.BMP").arg(board).arg(s.letter);
-    for (int peg = 1; peg <= 2; ++peg)
-        names << QStringLiteral("PEG%1%2.BMP").arg(peg).arg(s.letter);
-    for (const QString& name : names)
-        if (FindDataFile(g_bitmapsFolder.toStdString(), name.toStdString()).empty())
-            return g_bitmapsFolder + '/' + name;
-    return {};
-}
-
 bool CMainFrame::SetupDisplaySize()
 {
-    const QString missing = FindMissingTableBitmap();
-    if (!missing.isEmpty()) {
-        ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(missing));
+    const PictureLoadResult loaded = LoadTableBitmaps(g_pictures, g_bitmapsFolder, m_displaySize);
+    if (!loaded.ok) {
+        ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
         return false;
     }
-    const SizeInfo& s = Size(m_displaySize);
     m_statusFont = QFont(QStringLiteral("Times New Roman"));
     m_statusFont.setStyleHint(QFont::Serif);
     m_statusFont.setBold(true);
-    m_statusFont.setPixelSize(s.statusFontPx);
+    m_statusFont.setPixelSize(m_scale.statusFontPx);
     statusBar()->setFont(m_statusFont);
     m_messagePane->setFont(m_statusFont);
     m_dealerPane->setFont(m_statusFont);
-    setFixedSize(s.width, s.height);
-    m_passButton->setGeometry(Scale(400), Scale(280), Scale(90), Scale(25));
-    m_backBuffer = QImage(s.width, s.height, QImage::Format_RGB32);
-    m_backBuffer.fill(Qt::black);
+    setFixedSize(m_scale.width, m_scale.height);
+    const ButtonPlace home = ActionButtonHome(m_scale);
+    m_passButton->setGeometry(home.x, home.y, home.w, home.h);
+    if (!m_surface->Create(m_scale.width, m_scale.height, g_pictures.cardBacks[0]))
+        return false;
+    m_tableView->SetSurface(m_surface.get());
     return true;
 }
 
 void CMainFrame::AddDirtyRect(const QRect& rect)
 {
-    m_dirty = m_dirty.isNull() ? rect : m_dirty.united(rect);
+    if (HasSurface())
+        m_surface->AddDirtyRect(rect);
 }
 
 void CMainFrame::FlushDirtyRects()
 {
-    if (!m_dirty.isNull())
-        m_tableView->repaint(m_dirty);
-    m_dirty = QRect();
+    if (HasSurface())
+        m_surface->FlushDirtyRects();
+}
+
+void CMainFrame::DrawCardFace(double x, double y, CCard card)
+{
+    ::DrawCardFace(*m_surface, g_pictures, x, y, card);
+}
+
+void CMainFrame::DrawCardBack(int back, double x, double y)
+{
+    ::DrawCardBack(*m_surface, g_pictures, back, x, y);
+}
+
+bool CMainFrame::AnimateCardFace(double x0, double y0, double x1, double y1, CCard card,
+                                 bool leaveDrawn)
+{
+    return ::AnimateCardFace(*m_surface, g_pictures, m_animationRate, x0, y0, x1, y1, card,
+                             leaveDrawn);
+}
+
+bool CMainFrame::AnimateCardBack(int back, double x0, double y0, double x1, double y1,
+                                 bool leaveDrawn)
+{
+    return ::AnimateCardBack(*m_surface, g_pictures, m_animationRate, back, x0, y0, x1, y1,
+                             leaveDrawn);
+}
+
+HandLayout CMainFrame::LayoutHand(int seat, int count) const
+{
+    HandLayout layout;
+    ::LayoutHand(seat, count, m_scale, layout);
+    return layout;
+}
+
+void CMainFrame::DrawHand(const CPlayer& player, int seat, bool showDealt)
+{
+    HandPaint how;
+    how.gameKind = m_gameKind;
+    how.passMode = m_passMode;
+    how.selected = m_selected;
+    how.faceUp = seat >= 0 && seat < 4 && m_faceUp[seat];
+    how.cardBack = m_cardBack;
+    how.euchreTrump = m_euchreDisplayTrump;
+    how.euchreSameColor = m_euchreDisplaySameColor;
+    how.crazy8TwoPlayers = m_crazy8TwoPlayers;
+    how.backColor = g_backColor;
+    const HandPaintResult painted =
+        ::DrawHand(*m_surface, g_pictures, player, seat, showDealt, how);
+    if (painted.redrawSeatPanel)
+        if (CGameTable* table = Table(m_gameKind))
+            table->DrawSeatPanel(seat);
+}
+
+void CMainFrame::BeginPassSelection(CPlayer* hand)
+{
+    m_passMode = true;
+    m_selectedCount = 0;
+    m_pPassHand = hand;
+    m_handCount = hand ? hand->GetCardCount() : 0;
+    m_handLayout = LayoutHand(0, m_handCount);
+    for (int& s : m_selected)
+        s = 0;
+    const ButtonPlace place = PassButtonPlace(m_gameKind, m_scale);
+    m_passButton->setText(QString::fromLatin1(place.caption));
+    m_passButton->setGeometry(place.x, place.y, place.w, place.h);
+    m_passButton->setEnabled(false);
+    m_passButton->show();
+}
+
+void CMainFrame::PointToHandCard(int index)
+{
+    ::PointToHandCard(m_tableView, m_handLayout, index, m_scale.cardH, g_autoMouse);
 }
 
 void CMainFrame::SetStatusMessage(const QString& text)
@@ -278,8 +321,8 @@ void CMainFrame::DrawTableAgain()
 {
     if (CGameTable* table = Table(m_gameKind)) {
         table->DrawTable();
-        AddDirtyRect(m_backBuffer.rect());
-        FlushDirtyRects();
+        if (HasSurface())
+            m_surface->BlitToWindow();
     }
 }
 
@@ -382,7 +425,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         // A wait is pumping events inside the game's code: end the waits, let the game
         // unwind to the message loop, and only then free what it draws with.
         m_closePending = true;
-        AbortWaits();
+        AbortAllWaits();
         event->ignore();
         QTimer::singleShot(0, this, &CMainFrame::FinishPendingClose);
         return;
@@ -406,10 +449,11 @@ void CMainFrame::ShutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    AbortWaits();
+    AbortAllWaits();
     // The voice thread gets "TERMINATE" and the music device closes here once they exist.
     FreeTitleImages();
-    m_backBuffer = QImage();
+    m_tableView->SetSurface(nullptr);
+    m_surface = std::make_unique<CTableSurface>(); // back buffer and palette
     m_statusFont = QFont();
     if (m_helpWindow)
         m_helpWindow->close();

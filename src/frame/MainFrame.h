@@ -11,6 +11,11 @@
 #include "cards/Player.h"
 #include "cards/SeatRecord.h"
 #include "frame/SavedGame.h"
+#include "gfx/CardDrawing.h"
+#include "gfx/DisplayScale.h"
+#include "gfx/HandLayout.h"
+#include "platform/Dib.h"
+#include "platform/Surface.h"
 
 class CGameRegistry;
 class CGameTable;
@@ -20,13 +25,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-
-// Layout of one hand on the table: the rectangle holding it (edges inclusive) and the
-// step from one card to the next.
-struct HandLayout
-{
-    int32_t left = 0, right = 0, top = 0, bottom = 0, stepX = 0, stepY = 0;
-};
 
 // What start-up may be told from outside (tests pick the desktop width).
 struct StartUpOptions
@@ -58,11 +56,31 @@ public:
     void SetGameKind(int kind) { m_gameKind = kind; }
     CGameTable* Table(int kind) const;
     int DisplaySize() const { return m_displaySize; }
-    double DisplayFactor() const;
-    int Scale(double value) const { return static_cast<int>(value * DisplayFactor()); }
-    QImage& BackBuffer() { return m_backBuffer; }
+    const DisplayScale& Scale() const { return m_scale; }
+    int S(double value) const { return m_scale.S(value); }
+    // The back buffer; it exists from start-up until the window has closed.
+    CTableSurface& Surface() { return *m_surface; }
+    bool HasSurface() const { return m_surface && m_surface->IsValid(); }
     void AddDirtyRect(const QRect& rect);
     void FlushDirtyRects();
+
+    // Drawing and flights on the table (the program's pictures and settings).
+    void DrawCardFace(double x, double y, CCard card);
+    void DrawCardBack(int back, double x, double y);
+    bool AnimateCardFace(double x0, double y0, double x1, double y1, CCard card, bool leaveDrawn);
+    bool AnimateCardBack(int back, double x0, double y0, double x1, double y1, bool leaveDrawn);
+    HandLayout LayoutHand(int seat, int count) const;
+    // Paints a seat's hand (seat 0 raised by the selection in pass mode) and adds it as
+    // dirty; the game's seat panel is drawn again when the pass area covered it.
+    void DrawHand(const CPlayer& player, int seat, bool showDealt);
+    // The human chooses cards of hand for the action button.
+    void BeginPassSelection(CPlayer* hand);
+    // AutoMouse onto card index (from the left) of seat 0's layout.
+    void PointToHandCard(int index);
+    // Two-handed Crazy 8's puts the opponent at the top.
+    bool m_crazy8TwoPlayers = false;
+    int m_euchreDisplayTrump = -1;
+    int m_euchreDisplaySameColor = -1;
 
     void SetStatusMessage(const QString& text);
     void SetDealerText(const QString& name);
@@ -108,7 +126,7 @@ public:
     bool m_waitRemotePass = false;
     bool m_waitRemoteBid = false;
     bool m_waitRemoteTrump = false;
-    int32_t m_selected[13] = {};
+    int m_selected[13] = {};
     CPlayer* m_pPassHand = nullptr;
     int m_selectedCount = 0;
     int m_passes = 0;
@@ -134,7 +152,7 @@ public:
     QList<QAction*> Actions(int id) const;
     // The action of a command in the installed menu bar (null when it has none).
     QAction* MenuBarAction(int id) const;
-    bool TitleImagesLoaded() const { return !m_titleImage.isNull(); }
+    bool TitleImagesLoaded() const { return m_titleImage != nullptr; }
     bool ShutDownDone() const { return m_shutDown; }
     CHelpWindow* HelpWindow() const { return m_helpWindow; }
 
@@ -143,6 +161,7 @@ public:
     void OnTableMouseRelease(Qt::MouseButton button, QPoint pos);
     void OnTableMouseMove(QPoint pos, Qt::MouseButtons buttons);
     void OnTableMouseLeave();
+    void OnPassModeClick(QPoint pos);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -198,8 +217,8 @@ private:
     std::unique_ptr<CGameTable> m_tables[11];
     int m_exitCode = 0;
 
-    QImage m_backBuffer;
-    QRect m_dirty;
+    DisplayScale m_scale;
+    std::unique_ptr<CTableSurface> m_surface;
     CTableView* m_tableView = nullptr;
     QPushButton* m_passButton = nullptr;
     QLabel* m_messagePane = nullptr;
@@ -219,8 +238,8 @@ private:
     QAction* m_helpShortcut = nullptr;
     CHelpWindow* m_helpWindow = nullptr;
 
-    QImage m_titleImage;
-    QImage m_buttonImages[10][2];
+    std::unique_ptr<CDIB> m_titleImage;
+    std::unique_ptr<CDIB> m_buttonImages[10][2];
     bool m_capture = false;
     bool m_captureByPress = false;
 

@@ -1,7 +1,6 @@
 // The title screen: its pictures, its ten game buttons and the mouse over them.
 #include <QApplication>
 #include <QMenu>
-#include <QPainter>
 
 #include "app/AppGlobals.h"
 #include "app/DataPaths.h"
@@ -9,8 +8,9 @@
 #include "frame/Commands.h"
 #include "frame/GameTable.h"
 #include "frame/MainFrame.h"
-#include "frame/TableStandIn.h"
 #include "frame/TitleLayout.h"
+#include "gfx/TablePictures.h"
+#include "gfx/TableView.h"
 
 namespace {
 
@@ -19,23 +19,21 @@ QRect ToQRect(const TitleRect& r)
     return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
 }
 
-QImage LoadTitlePicture(const std::string& name, QString& missing)
+std::unique_ptr<CDIB> LoadTitlePicture(const std::string& name, QString& missing)
 {
-    const std::string path = FindDataFile(g_bitmapsFolder.toStdString(), name);
-    QImage image = path.empty() ? QImage() : LoadTablePicture(QString::fromStdString(path));
-    if (image.isNull())
-        missing = g_bitmapsFolder + '/' + QString::fromStdString(name);
-    return image;
+    auto picture = std::make_unique<CDIB>();
+    LoadPicture(*picture, g_bitmapsFolder, QString::fromStdString(name), &missing);
+    return picture;
 }
 
 } // namespace
 
 int CMainFrame::BuildTitleScreen()
 {
-    if (m_titleImage.isNull()) {
+    if (!m_titleImage) {
         QString missing;
-        QImage title = LoadTitlePicture(TitleImageFileName(m_displaySize), missing);
-        QImage buttons[10][2];
+        std::unique_ptr<CDIB> title = LoadTitlePicture(TitleImageFileName(m_displaySize), missing);
+        std::unique_ptr<CDIB> buttons[10][2];
         for (int i = 0; i < 10 && missing.isEmpty(); ++i)
             for (int pressed = 0; pressed < 2 && missing.isEmpty(); ++pressed)
                 buttons[i][pressed] =
@@ -45,14 +43,14 @@ int CMainFrame::BuildTitleScreen()
             ShowMessageBox(QStringLiteral("Unable to find bitmap file %1").arg(missing));
             return -1;
         }
-        m_titleImage = title;
+        m_titleImage = std::move(title);
         for (int i = 0; i < 10; ++i)
             for (int pressed = 0; pressed < 2; ++pressed)
-                m_buttonImages[i][pressed] = buttons[i][pressed];
-        DrawTablePicture(m_backBuffer, 0, 0, m_titleImage);
+                m_buttonImages[i][pressed] = std::move(buttons[i][pressed]);
+        m_surface->DrawPicture(*m_titleImage, 0, 0);
         for (int i = 1; i <= 10; ++i) {
             const TitleRect at = TitleButtonPlace(m_displaySize, i);
-            DrawTablePicture(m_backBuffer, at.left, at.top, m_buttonImages[i - 1][0]);
+            m_surface->DrawPicture(*m_buttonImages[i - 1][0], at.left, at.top);
         }
     }
     m_pressedButton = 0;
@@ -61,31 +59,28 @@ int CMainFrame::BuildTitleScreen()
     InstallTitleMenu();
     setWindowTitle(QStringLiteral("Vantrell"));
     UpdateOptionChecks();
-    AddDirtyRect(m_backBuffer.rect());
-    FlushDirtyRects();
+    m_surface->BlitToWindow();
     return 0;
 }
 
 void CMainFrame::FreeTitleImages()
 {
-    m_titleImage = QImage();
+    m_titleImage.reset();
     for (auto& pair : m_buttonImages)
-        for (QImage& image : pair)
-            image = QImage();
+        for (auto& image : pair)
+            image.reset();
 }
 
 void CMainFrame::DrawTitleButton(int button, bool pressed)
 {
-    if (m_titleImage.isNull() || button < 1 || button > 10)
+    if (!m_titleImage || !HasSurface() || button < 1 || button > 10)
         return;
     const QRect dirty = ToQRect(TitleButtonDirtyRect(m_displaySize, button));
-    {
-        QPainter p(&m_backBuffer);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(dirty.topLeft(), m_titleImage, dirty);
-    }
+    // The title's own pixels first (no key), then the button with its see-through parts.
+    m_titleImage->CopyBits(m_surface->BackBuffer(), dirty.x(), dirty.y(), dirty.width(),
+                           dirty.height(), dirty.x(), dirty.y(), kNoKey);
     const TitleRect at = TitleButtonPlace(m_displaySize, button);
-    DrawTablePicture(m_backBuffer, at.left, at.top, m_buttonImages[button - 1][pressed ? 1 : 0]);
+    m_surface->DrawPicture(*m_buttonImages[button - 1][pressed ? 1 : 0], at.left, at.top);
     AddDirtyRect(dirty);
     FlushDirtyRects();
 }
@@ -95,10 +90,7 @@ void CMainFrame::ShowHandCursor(bool hand)
     if (hand == m_handCursor)
         return;
     m_handCursor = hand;
-    if (hand)
-        m_tableView->setCursor(Qt::PointingHandCursor);
-    else
-        m_tableView->unsetCursor();
+    m_tableView->SetHandCursor(hand);
 }
 
 void CMainFrame::PopupAt(QMenu* menu, QPoint globalPos)

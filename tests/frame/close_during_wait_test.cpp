@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "frame/Commands.h"
-#include "frame/TableStandIn.h"
 #include "frame_fixture.h"
+#include "platform/Waits.h"
 
 using namespace vantrell_test;
 
@@ -29,10 +29,10 @@ TEST(CloseDuringWait, TheWaitEndsAndTheTableIsFreedAfterTheGameUnwinds)
         });
         waitResult = WaitMilliseconds(5000);
         // The game goes on drawing after its wait returned.
-        bufferAfterWait = !f.BackBuffer().isNull();
+        bufferAfterWait = f.HasSurface();
         if (!bufferAfterWait)
             return;
-        f.BackBuffer().fill(Qt::red);
+        f.Surface().FillRect(QRect(0, 0, 100, 100), Qt::red);
         shutDownDuringGameCode = f.ShutDownDone();
     };
     f.OnCommand(ID_NEW_HEARTS);
@@ -44,7 +44,7 @@ TEST(CloseDuringWait, TheWaitEndsAndTheTableIsFreedAfterTheGameUnwinds)
     for (int i = 0; i < 100 && !f.ShutDownDone(); ++i)
         QTest::qWait(5);
     EXPECT_TRUE(f.ShutDownDone());
-    EXPECT_TRUE(f.BackBuffer().isNull());
+    EXPECT_FALSE(f.HasSurface());
     EXPECT_FALSE(f.isVisible());
 }
 

@@ -12,8 +12,8 @@
 
 #include "frame/Commands.h"
 #include "frame/HelpWindow.h"
-#include "frame/TableStandIn.h"
 #include "frame_fixture.h"
+#include "platform/Waits.h"
 
 using namespace vantrell_test;
 
@@ -67,7 +67,7 @@ TEST_F(MainFrameTest, StartsAtTheSizeOfTheDesktopWithTheTitleScreen)
         auto f = Start(c.desktop);
         EXPECT_EQ(f->size(), QSize(c.width, c.height)) << c.desktop;
         EXPECT_EQ(f->minimumSize(), f->maximumSize());
-        EXPECT_EQ(f->BackBuffer().size(), QSize(c.width, c.height));
+        EXPECT_EQ(QSize(f->Surface().Width(), f->Surface().Height()), QSize(c.width, c.height));
         EXPECT_EQ(f->windowTitle(), "Vantrell");
         EXPECT_TRUE(f->TitleImagesLoaded());
         EXPECT_EQ(f->GameKind(), 0);
@@ -296,7 +296,7 @@ TEST_F(MainFrameTest, ClosingAsksOnlyDuringAGameAndNoKeepsIt)
     auto g = Start();
     EXPECT_TRUE(g->close()); // title screen: no question
     EXPECT_TRUE(g->ShutDownDone());
-    EXPECT_TRUE(g->BackBuffer().isNull());
+    EXPECT_FALSE(g->HasSurface());
 }
 
 TEST_F(MainFrameTest, StartUpNameDialogStoresTheNameAndCancelEndsTheProgram)

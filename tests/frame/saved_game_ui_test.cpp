@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "frame/Commands.h"
-#include "frame/TableStandIn.h"
 #include "frame_fixture.h"
+#include "platform/Waits.h"
 
 using namespace vantrell_test;
 
