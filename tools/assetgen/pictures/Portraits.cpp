@@ -391,7 +391,19 @@ void HairFront(QPainter& p, const Face& f, const Geo& g)
     cap.closeSubpath();
     p.drawPath(cap);
     if (s == "pompadour") {
-        p.drawEllipse(QPointF(x - w * 0.1, top - 1), w * 0.75, 9);
+        // A high wave of hair over the forehead, swept back.
+        QPainterPath wave;
+        wave.moveTo(x - w - 1, y - h * 0.45);
+        wave.cubicTo(x - w * 1.1, top - h * 0.45, x + w * 0.4, top - h * 0.55, x + w + 1,
+                     y - h * 0.6);
+        wave.quadTo(x + w * 0.2, y - h * 0.72, x - w * 0.3, y - h * 0.62);
+        wave.closeSubpath();
+        p.drawPath(wave);
+        p.setPen(QPen(f.hair.lighter(140), 0.9));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(x - w * 0.7, top - h * 0.3, w * 1.2, h * 0.5), 30 * 16, 120 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(f.hair);
     }
     if (s == "spiky") {
         for (int k = -2; k <= 2; ++k) {
@@ -575,12 +587,12 @@ void Features(QPainter& p, const Face& f, const Geo& g, const Expression& e)
     if (f.beard == "stubble") {
         p.setPen(Qt::NoPen);
         // Shadow of a beard: a darker skin over the jaw.
-        p.setBrush(f.skin.darker(112));
+        p.setBrush(f.skin.darker(108));
         QPainterPath jaw;
-        jaw.moveTo(x - g.fw * 0.85, g.noseY);
+        jaw.moveTo(x - g.fw * 0.85, g.noseY + 4);
         jaw.quadTo(x - g.fw * 0.7, g.head.y() + g.fh * 1.02, x, g.head.y() + g.fh);
-        jaw.quadTo(x + g.fw * 0.7, g.head.y() + g.fh * 1.02, x + g.fw * 0.85, g.noseY);
-        jaw.quadTo(x, g.mouthY - 10, x - g.fw * 0.85, g.noseY);
+        jaw.quadTo(x + g.fw * 0.7, g.head.y() + g.fh * 1.02, x + g.fw * 0.85, g.noseY + 4);
+        jaw.quadTo(x, g.mouthY - 4, x - g.fw * 0.85, g.noseY + 4);
         p.drawPath(jaw);
     } else if (f.beard == "full") {
         p.setPen(Qt::NoPen);
