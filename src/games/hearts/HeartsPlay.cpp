@@ -195,6 +195,8 @@ int CHeartsEngine::RateLead(int seat, CCard card) const
 
 void CHeartsEngine::ChoosePass(int seat, int target)
 {
+    if (!HasPlayers())
+        return;
     CPlayer& p = m_players[seat];
     CPlayer& to = m_players[target];
     int passed = 0;
@@ -273,6 +275,8 @@ CCard CHeartsEngine::PlayChosen(int seat, CCard card)
 
 CCard CHeartsEngine::ChooseLead(int seat)
 {
+    if (!HasPlayers())
+        return kEmptyCard;
     const CPlayer& p = m_players[seat];
     if (p.GetCardCount() == 0)
         return kEmptyCard;
@@ -311,6 +315,8 @@ CCard CHeartsEngine::ChooseLead(int seat)
 
 CCard CHeartsEngine::ChooseFollow(int seat)
 {
+    if (!HasPlayers())
+        return kEmptyCard;
     const CPlayer& p = m_players[seat];
     if (p.GetCardCount() == 0)
         return kEmptyCard;
@@ -419,6 +425,8 @@ CCard CHeartsEngine::ChooseFollow(int seat)
 
 CCard CHeartsEngine::ChooseMoonDefence(int seat) const
 {
+    if (!HasPlayers())
+        return kEmptyCard;
     const CPlayer& p = m_players[seat];
     if (p.GetSkill() == 0 || m_handPoints[seat] > 0)
         return kEmptyCard;

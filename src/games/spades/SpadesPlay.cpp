@@ -236,6 +236,8 @@ bool CSpadesEngine::IsNilSafe(int seat) const
 
 int CSpadesEngine::ComputeBid(int seat)
 {
+    if (!HasPlayers())
+        return -1;
     const CPlayer& p = m_players[seat];
     int points = 0, kingSuits = 0;
     for (int s : kSideSuits) {
@@ -264,6 +266,10 @@ int CSpadesEngine::ComputeBid(int seat)
 
 void CSpadesEngine::ChoosePassCards(int seat, bool high, CCard out[3])
 {
+    if (!HasPlayers()) {
+        out[0] = out[1] = out[2] = kEmptyCard;
+        return;
+    }
     CPlayer& p = m_players[seat];
     CPlayer& partner = m_players[GetPartner(seat)];
     int n = 0;
@@ -511,8 +517,7 @@ CCard CSpadesEngine::ChooseTrumpLead(int seat) const
 
 CCard CSpadesEngine::ChooseLead(int seat)
 {
-    const CPlayer& p = m_players[seat];
-    if (!HasPlayers() || p.GetCardCount() == 0)
+    if (!HasPlayers() || m_players[seat].GetCardCount() == 0)
         return kEmptyCard;
     const int skill = Skill(seat);
     CCard c;
@@ -529,9 +534,9 @@ CCard CSpadesEngine::ChooseLead(int seat)
 
 CCard CSpadesEngine::ChooseFollow(int seat)
 {
-    const CPlayer& p = m_players[seat];
-    if (!HasPlayers() || p.GetCardCount() == 0)
+    if (!HasPlayers() || m_players[seat].GetCardCount() == 0)
         return kEmptyCard;
+    const CPlayer& p = m_players[seat];
     const int led = GetLedSuit();
     if (led < 0)
         return ChooseLead(seat);

@@ -309,3 +309,15 @@ TEST(HeartsEngine, DamagedBlocksAreRefusedOrPlayable)
         }
     }
 }
+
+TEST(HeartsEngine, NothingToChooseBeforeTheSeatsAreSet)
+{
+    CRandom random(1);
+    CDeck deck(random);
+    CHeartsEngine e(deck, random);
+    EXPECT_TRUE(e.ChooseLead(1).IsEmpty());
+    EXPECT_TRUE(e.ChooseFollow(1).IsEmpty());
+    e.ChoosePass(1, 2);
+    EXPECT_EQ(e.FindTwoOfClubs(), -1);
+    EXPECT_EQ(SaveBytes(e).size(), static_cast<size_t>(CHeartsEngine::kBlockSize));
+}

@@ -179,3 +179,18 @@ TEST(SpadesEngine, SeatsTakeCharactersOrTheirOwnNames)
     EXPECT_EQ(t.engine.GetPlayer(3)->GetSkill(), 0);
     EXPECT_EQ(t.engine.GetPlayerCount(), 4);
 }
+
+TEST(SpadesEngine, NothingToChooseBeforeTheSeatsAreSet)
+{
+    CRandom random(1);
+    CDeck deck(random);
+    CSpadesEngine e(deck, random);
+    EXPECT_TRUE(e.ChooseLead(1).IsEmpty());
+    EXPECT_EQ(e.ComputeBid(1), -1);
+    EXPECT_FALSE(e.IsLegalPlay(1, Card("2S")));
+    CBlockWriter w;
+    e.Save(w);
+    EXPECT_EQ(w.Size(), static_cast<size_t>(CSpadesEngine::kBlockSize));
+    CBlockReader in(w.Bytes());
+    EXPECT_FALSE(e.Load(in)) << "a block without seats is not a game";
+}
