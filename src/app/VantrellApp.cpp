@@ -26,7 +26,7 @@ int RunVantrell(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
-    QApplication::setDesktopFileName(QStringLiteral("vantrell"));
+    QApplication::setDesktopFileName(QStringLiteral("com.quorvex.Vantrell"));
     SetDialogLook(app);
 
     // The data folders are looked for from the folder the program runs from.
