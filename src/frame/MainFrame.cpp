@@ -28,6 +28,7 @@
 #include "gfx/HandInput.h"
 #include "gfx/TablePictures.h"
 #include "gfx/TableView.h"
+#include "platform/Settings.h"
 #include "platform/Waits.h"
 
 namespace {
@@ -455,6 +456,7 @@ void CMainFrame::ShutDown()
     m_tableView->SetSurface(nullptr);
     m_surface = std::make_unique<CTableSurface>(); // back buffer and palette
     m_statusFont = QFont();
+    FlushSettings();
     if (m_helpWindow)
         m_helpWindow->close();
 }

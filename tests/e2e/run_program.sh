@@ -70,8 +70,6 @@ frame=$(timeout 20 xdotool search --sync --name "^Vantrell$" | head -1)
 [ "$(xdotool getwindowname "$frame")" = "Vantrell" ] || fail "wrong window title"
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the name dialog"
-grep -q "PlayerName=E2E Tester" "$XDG_CONFIG_HOME/Quorvex/Vantrell.conf" ||
-  fail "the name was not stored"
 import -window root "$out/e2e-title.png" || fail "no screenshot"
 [ -s "$out/e2e-title.png" ] || fail "empty screenshot"
 
@@ -98,4 +96,6 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+grep -q "PlayerName=E2E Tester" "$XDG_CONFIG_HOME/Quorvex/Vantrell.conf" ||
+  fail "the name was not stored"
 echo "passed: name dialog, title screen, menu, File Exit"
