@@ -91,15 +91,9 @@ TEST(Score, WritesNotesWithRunningStatusAndSwingAndEndsOnTheBar)
     EXPECT_LT(fm.size(), gm.size());
 }
 
-TEST(Score, PatternsFollowTheChordsAndSlashBass)
+// The keys of every note-on of a track, in order.
+std::vector<int> NoteOns(const std::string& track)
 {
-    const std::string text =
-        std::string(kHeader) + "pattern bass R 5 3 8\nsection A\nchords | C/E | Am |\nform A\n";
-    music::Song song;
-    std::string error;
-    ASSERT_TRUE(music::ParseSong("T", text, song, error)) << error;
-    const std::string track = SecondTrack(music::RenderMidi(song, true, error));
-    // Bass notes in order: E (the slash bass), G, E, C; then A, E, C, A.
     std::vector<int> ons;
     int status = 0;
     for (size_t i = 0; i < track.size();) {
@@ -123,8 +117,28 @@ TEST(Score, PatternsFollowTheChordsAndSlashBass)
         if (kind == 0x90 && d2 > 0)
             ons.push_back(d1);
     }
-    const std::vector<int> expected = {40, 43, 40, 48, 33, 40, 36, 45};
-    EXPECT_EQ(ons, expected);
+    return ons;
+}
+
+TEST(Score, PatternsFollowTheChordsAndSlashBass)
+{
+    const std::string chords = "section A\nchords | C/E | Am |\nform A\n";
+    music::Song song;
+    std::string error;
+    ASSERT_TRUE(music::ParseSong("T", std::string(kHeader) + "pattern bass R 5 3 8\n" + chords,
+                                 song, error))
+        << error;
+    // E (the slash bass), G, E, C; then A, E, C, A.
+    EXPECT_EQ(NoteOns(SecondTrack(music::RenderMidi(song, true, error))),
+              (std::vector<int>{40, 43, 40, 48, 33, 40, 36, 45}));
+
+    // A last-bar pattern replaces the plain one in the section's last bar only.
+    ASSERT_TRUE(music::ParseSong(
+        "T", std::string(kHeader) + "pattern bass R 5 3 8\n" + "lastbar bass R - - 5\n" + chords,
+        song, error))
+        << error;
+    EXPECT_EQ(NoteOns(SecondTrack(music::RenderMidi(song, true, error))),
+              (std::vector<int>{40, 43, 40, 48, 33, 40}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Score.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -309,9 +310,10 @@ bool ParseSong(const std::string& name, const std::string& text, Song& song, std
         } else if (key == "form") {
             song.form.assign(w.begin() + 1, w.end());
             section = nullptr;
-        } else if (key == "pattern" && w.size() >= 3) {
+        } else if ((key == "pattern" || key == "firstbar" || key == "lastbar") && w.size() >= 3) {
             Pattern p;
             p.steps.assign(w.begin() + 2, w.end());
+            p.bars = key == "firstbar" ? 1 : key == "lastbar" ? 2 : 0;
             (section ? section->patterns : song.patterns).emplace_back(w[1], p);
         } else if (key == "notes" && w.size() >= 2 && section) {
             auto it = std::find_if(section->notes.begin(), section->notes.end(),
@@ -429,12 +431,13 @@ std::string RenderMidi(const Song& song, bool gm, std::string& error)
                 }
             }
             // Patterns: the section's own, else the song's, for every part not written out.
-            std::map<std::string, const Pattern*> pats;
+            // Per part: the pattern of every bar, of the first bar and of the last bar.
+            std::map<std::string, std::array<const Pattern*, 3>> pats;
             for (const auto& [role, p] : song.patterns)
-                pats[role] = &p;
+                pats[role][static_cast<size_t>(p.bars)] = &p;
             for (const auto& [role, p] : sec.patterns)
-                pats[role] = &p;
-            for (const auto& [role, pat] : pats) {
+                pats[role][static_cast<size_t>(p.bars)] = &p;
+            for (const auto& [role, choice] : pats) {
                 if (std::any_of(sec.notes.begin(), sec.notes.end(),
                                 [&](const auto& n) { return n.first == role; }))
                     continue;
@@ -448,15 +451,22 @@ std::string RenderMidi(const Song& song, bool gm, std::string& error)
                     }
                     continue;
                 }
-                const int n = static_cast<int>(pat->steps.size());
-                if (barTicks % n != 0) {
-                    error = song.name + ": pattern " + role + " does not divide the bar";
-                    return {};
-                }
-                const int step = barTicks / n;
                 const Instrument* inst = isDrum ? nullptr : byRole[role];
                 std::vector<Note>& out = notes[isDrum ? 9 : inst->channel];
                 for (int bar = 0; bar < sec.bars; ++bar) {
+                    const Pattern* pat = choice[0];
+                    if (bar == 0 && choice[1])
+                        pat = choice[1];
+                    else if (bar == sec.bars - 1 && choice[2])
+                        pat = choice[2];
+                    if (!pat)
+                        continue;
+                    const int n = static_cast<int>(pat->steps.size());
+                    if (barTicks % n != 0) {
+                        error = song.name + ": pattern " + role + " does not divide the bar";
+                        return {};
+                    }
+                    const int step = barTicks / n;
                     for (int i = 0; i < n; ++i) {
                         const std::string& tok = pat->steps[static_cast<size_t>(i)];
                         if (tok == "." || tok == "-")

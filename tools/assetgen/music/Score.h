@@ -35,10 +35,12 @@ struct Note
     int velocity = 0;
 };
 
-// One bar-long pattern: its tokens spread evenly over the bar.
+// One bar-long pattern: its tokens spread evenly over the bar. A first-bar or last-bar
+// pattern takes the place of the plain one in that bar (a crash, a fill).
 struct Pattern
 {
     std::vector<std::string> steps;
+    int bars = 0; // 0 every bar, 1 only the section's first bar, 2 only its last bar
 };
 
 struct Section
