@@ -37,7 +37,7 @@ QImage Icon(int size)
     return img;
 }
 
-// A pointing hand, its fingertip at (9, 1) of the 32 x 32 picture.
+// A pointing hand; its hot spot, the fingertip, is at (9, 1) of the 32 x 32 picture.
 QImage HandCursor()
 {
     QImage img = Canvas(32, 32);
@@ -86,4 +86,15 @@ void AddUiArtJobs(std::vector<Job>& jobs, const Context&)
         jobs.push_back({"ui-art/icon" + std::to_string(size) + ".png", "icon",
                         [size] { return Png(Icon(size)); }});
     jobs.push_back({"ui-art/hand.png", "hand", [] { return Png(HandCursor()); }});
+    // A resource list, so the program can embed the folder with rcc as it stands.
+    jobs.push_back({"ui-art/ui-art.qrc", "qrc", [] {
+                        std::string q = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource "
+                                        "prefix=\"/ui-art\">\n";
+                        for (const char* f :
+                             {"spade.png", "club.png", "heart.png", "diamond.png", "icon16.png",
+                              "icon32.png", "icon48.png", "icon64.png", "hand.png"})
+                            q += std::string("  <file>") + f + "</file>\n";
+                        q += "</qresource>\n</RCC>\n";
+                        return std::vector<uint8_t>(q.begin(), q.end());
+                    }});
 }
