@@ -1,9 +1,13 @@
 // Every picture the program loads from BITMAPS, read back as the program will read it.
 #include <gtest/gtest.h>
 
+#include "gfx/BmpParse.h"
+
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -155,6 +159,31 @@ TEST(Pictures, EveryFileHasItsSizeAndTheSharedPalette)
     }
     // The file the program probes for its picture folder.
     EXPECT_TRUE(Load("CHR12_1A.BMP").error.empty());
+}
+
+TEST(Pictures, TheProgramsOwnReaderTakesEveryPicture)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kDir)) {
+        std::string ext = entry.path().extension().string();
+        for (char& ch : ext)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext != ".bmp")
+            continue;
+        ++count;
+        const std::string name = entry.path().filename().string();
+        const std::vector<uint8_t> bytes = ReadAll(entry.path().string());
+        BmpImage image;
+        std::string error;
+        ASSERT_TRUE(ParseBmp(bytes.data(), bytes.size(), image, &error)) << name << ": " << error;
+        const Picture mine = Load(name);
+        ASSERT_TRUE(mine.error.empty()) << mine.error;
+        EXPECT_EQ(image.header.width, mine.width) << name;
+        EXPECT_EQ(image.colorCount, 256) << name;
+        for (int y = 0; y < mine.height; y += 7)
+            EXPECT_EQ(image.pixels[size_t(y) * size_t(image.stride)], mine.At(0, y)) << name;
+    }
+    EXPECT_GT(count, 400);
 }
 
 TEST(Pictures, TransparentColourMarksOnlyWhatShouldShowThrough)
