@@ -469,6 +469,9 @@ bool CEuchreEngine::Load(CBlockReader& in)
     m_teamPlay = t.m_teamPlay;
     m_deckSize = t.m_deckSize;
     m_turnedCard = t.m_turnedCard;
-    PruneDeck();
+    // The deck is not in the block: prune the shared deck to the stored size, from all
+    // ranks, unless it already is exactly that deck.
+    if (!DeckMatches())
+        PruneDeck();
     return true;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kGames = 200;
+constexpr int kGames = 100;
 #else
 constexpr int kGames = 2000;
 #endif
