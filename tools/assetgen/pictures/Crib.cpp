@@ -8,9 +8,12 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -181,6 +184,88 @@ struct TrackBoard
     std::array<Hole, 122> holes; // design holes for the smallest size
 };
 
+// One lane of holes beside a track's middle line: the point at centre parameter t lies
+// side * width(t) away along the normal. Holes are spaced along the lane itself, so an
+// inner lane in a bend keeps the same distance between holes as the outer one.
+class Lane
+{
+public:
+    Lane(const Path& centre, double side, std::function<double(double)> width, double t0, double t1)
+        : centre_(centre), side_(side), width_(std::move(width))
+    {
+        const double len = centre.Length();
+        for (double t = t0;; t += 0.25) {
+            const double tt = std::min(t, t1);
+            const double wrapped = std::fmod(tt, len);
+            const QPointF q =
+                centre.At(wrapped) + Normal(centre.Heading(wrapped)) * side_ * width_(tt);
+            s_.push_back(s_.empty() ? 0 : s_.back() + QLineF(pts_.back(), q).length());
+            t_.push_back(tt);
+            pts_.push_back(q);
+            if (tt >= t1)
+                break;
+        }
+    }
+    // Lane length up to centre parameter t.
+    double LengthAt(double t) const
+    {
+        const size_t i = size_t(std::lower_bound(t_.begin(), t_.end(), t) - t_.begin());
+        return s_[std::min(i, s_.size() - 1)];
+    }
+    QPointF PointAtLength(double s) const
+    {
+        const size_t i = size_t(std::lower_bound(s_.begin(), s_.end(), s) - s_.begin());
+        if (i == 0)
+            return pts_.front();
+        if (i >= s_.size())
+            return pts_.back();
+        const double f = (s - s_[i - 1]) / std::max(1e-9, s_[i] - s_[i - 1]);
+        return pts_[i - 1] + (pts_[i] - pts_[i - 1]) * f;
+    }
+
+    // Holes first..last; the anchors (hole, centre t, exact place) are kept exactly and the
+    // holes between them are spread along the lane, a little wider after every fifth.
+    std::vector<QPointF> Holes(int first, int last,
+                               const std::vector<std::tuple<int, double, QPointF>>& anchors) const
+    {
+        std::vector<double> at(size_t(last - first + 1), 0);
+        for (const auto& [hole, t, place] : anchors)
+            at[size_t(hole - first)] = LengthAt(t);
+        for (size_t a = 0; a + 1 < anchors.size(); ++a)
+            Spread(at, std::get<0>(anchors[a]) - first, std::get<0>(anchors[a + 1]) - first);
+        std::vector<QPointF> out;
+        for (double s : at)
+            out.push_back(PointAtLength(s));
+        std::vector<std::pair<int, QPointF>> fixed;
+        for (const auto& [hole, t, place] : anchors)
+            fixed.push_back({hole - first, place});
+        Pin(out, fixed);
+        return out;
+    }
+
+private:
+    const Path& centre_;
+    double side_;
+    std::function<double(double)> width_;
+    std::vector<double> t_, s_;
+    std::vector<QPointF> pts_;
+};
+
+// A width that runs linearly between the given (t, width) points.
+std::function<double(double)> Ramp(std::vector<std::pair<double, double>> points)
+{
+    return [points](double t) {
+        if (t <= points.front().first)
+            return points.front().second;
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            if (t <= points[i + 1].first) {
+                const double f = (t - points[i].first) / (points[i + 1].first - points[i].first);
+                return points[i].second + (points[i + 1].second - points[i].second) * f;
+            }
+        return points.back().second;
+    };
+}
+
 TrackBoard RaceTrack()
 {
     TrackBoard b;
@@ -196,46 +281,32 @@ TrackBoard RaceTrack()
     c.Arc(QPointF(50.5, 52), 29.5, 29.5, M_PI, 2 * M_PI);
     c.Line(QPointF(80, 52), QPointF(80, 345));
     c.Arc(QPointF(50.5, 345), 29.5, 29.5, 0, M_PI);
-    // Holes fixed by the game's table; the others follow the track.
+    // Holes fixed by the game's table; the others follow the track. Loop index 0 is the
+    // start hole, 1..60 one lap, 61 the start again.
     const std::vector<std::pair<int, Hole>> fixed = {
         {0, {15, 221, 27, 221}}, {1, {15, 209, 27, 209}},  {2, {15, 194, 27, 194}},
         {10, {15, 69, 28, 70}},  {30, {87, 184, 73, 188}}, {60, {15, 234, 27, 234}},
     };
-    // Loop index: 0 is the start hole, 1..60 one lap; 61 closes the loop at the start.
-    std::vector<double> t(62, 0);
-    std::vector<double> w(62, 0);
     const double len = c.Length();
+    const double t0 = c.Project(QPointF(21, 221));
+    std::vector<std::tuple<int, double, QPointF>> a0, a1;
+    std::vector<std::pair<double, double>> widths;
     for (const auto& [i, h] : fixed) {
-        t[size_t(i)] = c.Project(QPointF((h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2));
-        w[size_t(i)] = std::hypot(h.x0 - h.x1, h.y0 - h.y1) / 2;
+        double t = c.Project(QPointF((h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2));
+        if (t < t0 - 1e-6)
+            t += len;
+        a0.push_back({i, t, QPointF(h.x0, h.y0)});
+        a1.push_back({i, t, QPointF(h.x1, h.y1)});
+        widths.push_back({t, std::hypot(h.x0 - h.x1, h.y0 - h.y1) / 2});
     }
-    t[61] = t[0] + len;
-    w[61] = w[0];
-    for (auto& v : t)
-        if (&v != &t[0] && &v != &t[61] && v < t[0])
-            v += len;
-    const int anchors[] = {0, 1, 2, 10, 30, 60, 61};
-    for (size_t a = 0; a + 1 < std::size(anchors); ++a) {
-        Spread(t, anchors[a], anchors[a + 1]);
-        for (int k = anchors[a] + 1; k < anchors[a + 1]; ++k)
-            w[size_t(k)] =
-                w[size_t(anchors[a])] + (w[size_t(anchors[a + 1])] - w[size_t(anchors[a])]) *
-                                            (k - anchors[a]) / (anchors[a + 1] - anchors[a]);
-    }
-    std::vector<QPointF> outer(61), inner(61);
-    for (int k = 0; k <= 60; ++k) {
-        const double tk = std::fmod(t[size_t(k)], len);
-        const QPointF m = c.At(tk), n = Normal(c.Heading(tk));
-        outer[size_t(k)] = m + n * w[size_t(k)];
-        inner[size_t(k)] = m - n * w[size_t(k)];
-    }
-    std::vector<std::pair<int, QPointF>> f0, f1;
-    for (const auto& [i, h] : fixed) {
-        f0.push_back({i, QPointF(h.x0, h.y0)});
-        f1.push_back({i, QPointF(h.x1, h.y1)});
-    }
-    Pin(outer, f0);
-    Pin(inner, f1);
+    const Hole& start = fixed.front().second;
+    a0.push_back({61, t0 + len, QPointF(start.x0, start.y0)});
+    a1.push_back({61, t0 + len, QPointF(start.x1, start.y1)});
+    widths.push_back({t0 + len, widths.front().second});
+    const auto width = Ramp(widths);
+    // Player 0 runs on the outside of the loop.
+    const std::vector<QPointF> outer = Lane(c, 1, width, t0, t0 + len).Holes(0, 61, a0);
+    const std::vector<QPointF> inner = Lane(c, -1, width, t0, t0 + len).Holes(0, 61, a1);
     for (int score = 0; score <= 121; ++score) {
         const int k = score == 0 || score == 121 ? 0 : (score - 1) % 60 + 1;
         b.holes[size_t(score)] = {outer[size_t(k)].x(), outer[size_t(k)].y(), inner[size_t(k)].x(),
@@ -268,40 +339,39 @@ TrackBoard SShaped()
         {2, {20, 322, 65, 316}},
         {30, {147, 123, 189, 123}},
     };
-    std::vector<double> t(31, 0), w(31, 0);
+    std::vector<std::tuple<int, double, QPointF>> o0, o1;
+    std::vector<std::pair<double, double>> widths;
     for (const auto& [i, h] : fixed) {
-        t[size_t(i)] = c.Project(QPointF((h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2));
-        w[size_t(i)] = std::hypot(h.x0 - h.x1, h.y0 - h.y1) / 2;
+        const double t = c.Project(QPointF((h.x0 + h.x1) / 2, (h.y0 + h.y1) / 2));
+        o0.push_back({i, t, QPointF(h.x0, h.y0)});
+        o1.push_back({i, t, QPointF(h.x1, h.y1)});
+        widths.push_back({t, std::hypot(h.x0 - h.x1, h.y0 - h.y1) / 2});
     }
-    Spread(t, 2, 30);
-    for (int k = 3; k < 30; ++k)
-        w[size_t(k)] = w[2] + (w[30] - w[2]) * (k - 2) / 28.0;
-    const double kBack = 10; // the return lanes, from the finish holes
-    std::vector<QPointF> out0(31), out1(31), in0(31), in1(31);
-    for (int k = 0; k <= 30; ++k) {
-        const QPointF m = c.At(t[size_t(k)]), n = Normal(c.Heading(t[size_t(k)]));
-        // The lanes draw together in the turns so the inner holes keep their distance.
-        const QPointF h0 = c.Heading(std::max(0.0, t[size_t(k)] - 4));
-        const QPointF h1 = c.Heading(std::min(c.Length(), t[size_t(k)] + 4));
+    // The lanes draw together in the bends, so the innermost one does not turn too tight.
+    auto pinch = [&c, r](double t) {
+        const QPointF h0 = c.Heading(std::max(0.0, t - 4));
+        const QPointF h1 = c.Heading(std::min(c.Length(), t + 4));
         const double bend = std::hypot(h1.x() - h0.x(), h1.y() - h0.y()) / 8 * r;
-        const double pinch = 1 - 0.32 * std::clamp(bend, 0.0, 1.0);
-        w[size_t(k)] *= pinch;
-        const double back = kBack * pinch;
-        // Heading down, the normal points to the right (+x): player 0 is on the left.
-        out0[size_t(k)] = m - n * w[size_t(k)];
-        out1[size_t(k)] = m + n * w[size_t(k)];
-        in0[size_t(k)] = m - n * back;
-        in1[size_t(k)] = m + n * back;
-    }
-    std::vector<std::pair<int, QPointF>> f0, f1;
-    for (const auto& [i, h] : fixed) {
-        f0.push_back({i, QPointF(h.x0, h.y0)});
-        f1.push_back({i, QPointF(h.x1, h.y1)});
-    }
-    Pin(out0, f0);
-    Pin(out1, f1);
-    Pin(in0, {{0, QPointF(31, 258)}, {1, QPointF(31, 294)}});
-    Pin(in1, {{0, QPointF(51, 258)}, {1, QPointF(51, 294)}});
+        return 1 - 0.25 * std::clamp(bend, 0.0, 1.0);
+    };
+    const auto ramp = Ramp(widths);
+    auto outWidth = [ramp, pinch](double t) { return ramp(t) * pinch(t); };
+    auto backWidth = [pinch](double t) { return 10 * pinch(t); };
+    const double tS = std::get<1>(o0.front()), tEnd = std::get<1>(o0.back());
+    // Heading down, the normal points right (+x): player 0 is on the left.
+    const std::vector<QPointF> out0 = Lane(c, -1, outWidth, tS, tEnd).Holes(0, 30, o0);
+    const std::vector<QPointF> out1 = Lane(c, 1, outWidth, tS, tEnd).Holes(0, 30, o1);
+    // The way back: the finish holes beside the start, hole 60 beside hole 1, 31 beside 30.
+    std::vector<std::tuple<int, double, QPointF>> b0 = {{0, tS, QPointF(31, 258)},
+                                                        {1, std::get<1>(o0[1]), QPointF(31, 294)}};
+    std::vector<std::tuple<int, double, QPointF>> b1 = {{0, tS, QPointF(51, 258)},
+                                                        {1, std::get<1>(o0[1]), QPointF(51, 294)}};
+    const Lane back0(c, -1, backWidth, tS, tEnd), back1(c, 1, backWidth, tS, tEnd);
+    // The far end of the way back sits beside hole 30, where the lane itself ends.
+    b0.push_back({30, tEnd, back0.PointAtLength(back0.LengthAt(tEnd))});
+    b1.push_back({30, tEnd, back1.PointAtLength(back1.LengthAt(tEnd))});
+    const std::vector<QPointF> in0 = back0.Holes(0, 30, b0);
+    const std::vector<QPointF> in1 = back1.Holes(0, 30, b1);
     for (int score = 0; score <= 121; ++score) {
         QPointF a, q;
         if (score == 0) {
