@@ -464,6 +464,10 @@ TEST(Music, ReaderRefusesBrokenFiles)
 
 TEST(Music, ASongRendersToAudibleSound)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The synthesizer loads samples on OpenMP threads the race detector cannot see into.
+    GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
     const std::string out =
         (fs::temp_directory_path() / ("vantrell-render-" + std::to_string(getpid()) + ".wav"))
             .string();
