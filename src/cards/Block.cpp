@@ -5,10 +5,9 @@
 void CBlockWriter::PutInt32(int32_t value)
 {
     const uint32_t v = static_cast<uint32_t>(value);
-    m_bytes.push_back(static_cast<uint8_t>(v));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 16));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 24));
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                              static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
 }
 
 void CBlockWriter::PutBytes(const void* data, size_t size)
