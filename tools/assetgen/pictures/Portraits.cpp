@@ -60,6 +60,7 @@ struct Face
     double faceWidth = 1.0, faceLength = 1.0, jaw = 1.0, age = 0, eyeSize = 1.0;
     double browWeight = 1.0;
     bool freckles = false, blush = false, kid = false, heavy = false;
+    bool lashes = false, braces = false, shades = false;
 };
 
 Face ReadFace(const ArtData& data, const std::string& s)
@@ -93,6 +94,9 @@ Face ReadFace(const ArtData& data, const std::string& s)
     f.blush = data.Number(s, "blush", 0) != 0;
     f.kid = data.Number(s, "kid", 0) != 0;
     f.heavy = data.Number(s, "heavy", 0) != 0;
+    f.lashes = data.Number(s, "lashes", 0) != 0;
+    f.braces = data.Number(s, "braces", 0) != 0;
+    f.shades = data.Number(s, "sunglasses_up", 0) != 0;
     return f;
 }
 
@@ -426,6 +430,14 @@ void HairFront(QPainter& p, const Face& f, const Geo& g)
 void Hat(QPainter& p, const Face& f, const Geo& g)
 {
     const double x = g.head.x(), y = g.head.y(), w = g.fw, h = g.fh;
+    if (f.shades) {
+        // Sunglasses pushed up into the hair.
+        p.setPen(QPen(QColor(20, 20, 20), 1.2));
+        p.setBrush(QColor(0, 51, 102));
+        for (int side = -1; side <= 1; side += 2)
+            p.drawRoundedRect(QRectF(x + side * 10 - 7, y - h * 0.86 - 4, 14, 8), 3, 3);
+        p.drawLine(QPointF(x - 3, y - h * 0.86), QPointF(x + 3, y - h * 0.86));
+    }
     p.setPen(QPen(f.hatColor.darker(150), 1));
     p.setBrush(f.hatColor);
     if (f.hat == "cowboy") {
@@ -555,6 +567,13 @@ void Features(QPainter& p, const Face& f, const Geo& g, const Expression& e)
         p.setPen(QPen(line, 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(c.x() - ew, c.y() - eh, 2 * ew, 2 * eh), 20 * 16, 140 * 16);
+        if (f.lashes) {
+            // Two lashes at the outer corner.
+            const double ox = c.x() + side * ew * 0.85, oy = c.y() - eh * 0.45;
+            p.drawLine(QPointF(ox, oy), QPointF(ox + side * 2.2, oy - 1.8));
+            p.drawLine(QPointF(ox - side * 1.6, oy - eh * 0.4),
+                       QPointF(ox - side * 0.4, oy - eh * 0.4 - 2.2));
+        }
     }
     // Brows.
     const QColor browColor = f.age >= 3 ? QColor(235, 235, 235) : f.hair.darker(120);
@@ -622,6 +641,11 @@ void Features(QPainter& p, const Face& f, const Geo& g, const Expression& e)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255));
         p.drawRect(QRectF(x - w, my - 3, 2 * w, 3.2 + h * 0.25));
+        if (f.braces) {
+            p.setPen(QPen(QColor(153, 153, 153), 0.9));
+            p.drawLine(QPointF(x - w, my + 0.2 + h * 0.1), QPointF(x + w, my + 0.2 + h * 0.1));
+            p.setPen(Qt::NoPen);
+        }
         p.setBrush(QColor(204, 102, 102));
         p.drawEllipse(QPointF(x, my + h * 1.6), w * 0.6, h * 0.55);
         p.restore();
