@@ -139,6 +139,17 @@ TEST(Score, PatternsFollowTheChordsAndSlashBass)
         << error;
     EXPECT_EQ(NoteOns(SecondTrack(music::RenderMidi(song, true, error))),
               (std::vector<int>{40, 43, 40, 48, 33, 40}));
+
+    // An approach note leads into the next section's first chord, and the last section's
+    // into the first one, where the file loops.
+    ASSERT_TRUE(music::ParseSong("T",
+                                 std::string(kHeader) + "pattern bass R - - b\n" +
+                                     "section A\nchords | C |\nsection B\nchords | F |\n" +
+                                     "form A B\n",
+                                 song, error))
+        << error;
+    EXPECT_EQ(NoteOns(SecondTrack(music::RenderMidi(song, true, error))),
+              (std::vector<int>{36, 40, 41, 35}));
 }
 
 } // namespace

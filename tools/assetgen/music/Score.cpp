@@ -392,9 +392,15 @@ std::string RenderMidi(const Song& song, bool gm, std::string& error)
     std::map<int, std::vector<Note>> notes; // by channel
     int tick = 0;
     for (int pass = 0; pass < song.repeat; ++pass) {
-        for (const std::string& part : song.form) {
-            const Section& sec = *std::find_if(song.sections.begin(), song.sections.end(),
-                                               [&](const Section& s) { return s.name == part; });
+        for (size_t f = 0; f < song.form.size(); ++f) {
+            auto named = [&](const std::string& name) -> const Section& {
+                return *std::find_if(song.sections.begin(), song.sections.end(),
+                                     [&](const Section& s) { return s.name == name; });
+            };
+            const Section& sec = named(song.form[f]);
+            // The chord the music moves on to after this section (the form wraps round).
+            const Chord& following =
+                named(song.form[(f + 1) % song.form.size()]).chords.front().second;
             const int length = sec.bars * barTicks;
             // Written lines.
             for (const auto& [role, tokens] : sec.notes) {
@@ -490,7 +496,7 @@ std::string RenderMidi(const Song& song, bool gm, std::string& error)
                             if (d == 'b' || d == '^') {
                                 const Chord* next = NextChord(sec, at);
                                 if (!next)
-                                    next = &sec.chords.front().second;
+                                    next = &following;
                                 p = Place(next->bass, low) + (d == 'b' ? -1 : 1);
                             } else {
                                 const int root = Place(chord->root, low);
