@@ -49,6 +49,15 @@ bool EuchreApplyBid(CEuchreEngine& engine, int seat, int bid, int suit, int bids
     return true;
 }
 
+EuchreFirstRoundBid EuchreFirstRoundBidKind(const CEuchreEngine& engine, int seat)
+{
+    if (seat == engine.GetDealer())
+        return EuchreFirstRoundBid::kTakeUp;
+    if (engine.GetTeamPlay() && seat == CEuchreEngine::Partner(engine.GetDealer()))
+        return EuchreFirstRoundBid::kAssist;
+    return EuchreFirstRoundBid::kOrderUp;
+}
+
 bool EuchreDealerSwaps(const CEuchreEngine& engine, int bidsMade)
 {
     return engine.GetMaker() >= 0 && bidsMade <= 4 && !engine.IsSittingOut(engine.GetDealer());

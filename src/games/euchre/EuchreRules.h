@@ -37,6 +37,17 @@ bool EuchrePassedOut(const CEuchreEngine& engine, int bidsMade);
 // then counts as a pass.
 bool EuchreApplyBid(CEuchreEngine& engine, int seat, int bid, int suit, int bidsMade);
 
+// What a first-round bid is called, for the question to the human and the phrase of a
+// computer seat: the dealer takes it up, the dealer's partner assists (team play), every
+// other seat orders it up.
+enum class EuchreFirstRoundBid
+{
+    kOrderUp,
+    kTakeUp,
+    kAssist,
+};
+EuchreFirstRoundBid EuchreFirstRoundBidKind(const CEuchreEngine& engine, int seat);
+
 // The dealer takes up the turned card when trump was made in the first round (bidsMade
 // counting the making bid) and the dealer is not the partner of a lone maker.
 bool EuchreDealerSwaps(const CEuchreEngine& engine, int bidsMade);

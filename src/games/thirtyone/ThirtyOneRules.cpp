@@ -71,3 +71,35 @@ int ThirtyOneWinner(const CThirtyOneEngine& engine)
             return i;
     return -1;
 }
+
+namespace {
+
+bool AnyRemote(const bool remoteSeat[4])
+{
+    return remoteSeat[1] || remoteSeat[2] || remoteSeat[3];
+}
+
+bool HumanStillIn(const CThirtyOneEngine& engine, const bool remoteSeat[4])
+{
+    if (engine.IsActive(0))
+        return true;
+    for (int s = 1; s < 4; ++s)
+        if (remoteSeat[s] && engine.IsActive(s))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ThirtyOneOffersQuitGame(const CThirtyOneEngine& engine, const bool remoteSeat[4], bool guest)
+{
+    return !HumanStillIn(engine, remoteSeat) && engine.CountActive() > 1 && !guest &&
+           !AnyRemote(remoteSeat);
+}
+
+bool ThirtyOneSheetClosesItself(const CThirtyOneEngine& engine, const bool remoteSeat[4],
+                                bool guest)
+{
+    return !ThirtyOneOffersQuitGame(engine, remoteSeat, guest) && !engine.IsActive(0) && !guest &&
+           AnyRemote(remoteSeat);
+}

@@ -47,6 +47,14 @@ int ThirtyOnePlayAgainDealer(int dealer);
 // (CThirtyOneEngine::IsLoser); CThirtyOneEngine::MarkOutPlayers follows the sheet.
 void ThirtyOneFinishHand(CThirtyOneEngine& engine, int blitzOption, const ThirtyOneKnock& knock);
 
+// The score sheet offers "Quit Game" only to a single player who is out with two or more
+// computers left: not on a guest, with no remote seat, and with seat 0 out. When it
+// does not, and seat 0 is out on the coordinator with a remote seat, the sheet closes by
+// itself so the others go on.
+bool ThirtyOneOffersQuitGame(const CThirtyOneEngine& engine, const bool remoteSeat[4], bool guest);
+bool ThirtyOneSheetClosesItself(const CThirtyOneEngine& engine, const bool remoteSeat[4],
+                                bool guest);
+
 // The game is over when fewer than two seats are left; the winner is the seat left.
 bool ThirtyOneGameOver(const CThirtyOneEngine& engine);
 int ThirtyOneWinner(const CThirtyOneEngine& engine);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "crazy8_fixture.h"
 #include "games/crazy8/Crazy8AutoPlay.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "characters/Characters.h"
 #include "euchre_fixture.h"
 
@@ -340,4 +342,17 @@ TEST(EuchreSetup, SeatsFromTheSeatRecordsAndTheDeckBack)
     t.engine.FreePlayers();
     EXPECT_EQ(t.engine.GetPlayerCount(), 0);
     EXPECT_EQ(t.deck.GetSize(), 52);
+}
+
+TEST(EuchreRules, FirstRoundBidNames)
+{
+    for (int teamPlay : {1, 0}) {
+        Table t(1, 32, teamPlay);
+        t.HeartsTrump(3);
+        EXPECT_EQ(EuchreFirstRoundBidKind(t.engine, 3), EuchreFirstRoundBid::kTakeUp);
+        EXPECT_EQ(EuchreFirstRoundBidKind(t.engine, 0), EuchreFirstRoundBid::kOrderUp);
+        EXPECT_EQ(EuchreFirstRoundBidKind(t.engine, 2), EuchreFirstRoundBid::kOrderUp);
+        EXPECT_EQ(EuchreFirstRoundBidKind(t.engine, 1),
+                  teamPlay ? EuchreFirstRoundBid::kAssist : EuchreFirstRoundBid::kOrderUp);
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "characters/Characters.h"
 #include "games/thirtyone/ThirtyOneRules.h"
 #include "thirtyone_fixture.h"
@@ -291,4 +293,45 @@ TEST(ThirtyOneSetup, SeatsFromTheSeatRecords)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(t.engine.GetAmountLeft(i), 4);
     EXPECT_EQ(t.engine.GetPlayerCount(), 4);
+}
+
+TEST(ThirtyOneRules, QuitGameAndTheSelfClosingSheet)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> out; // seats that have gone out
+        std::array<bool, 4> remote;
+        bool guest;
+        bool offersQuit, closesItself;
+    };
+    const Case cases[] = {
+        {"player still in", {}, {false, false, false, false}, false, false, false},
+        {"player out, three computers left", {0}, {false, false, false, false}, false, true, false},
+        {"player out, one computer left",
+         {0, 1, 2},
+         {false, false, false, false},
+         false,
+         false,
+         false},
+        {"player out, a remote seat left", {0}, {false, false, true, false}, false, false, true},
+        {"player out, the remote seat out too",
+         {0, 2},
+         {false, false, true, false},
+         false,
+         false,
+         true},
+        {"a guest", {0}, {false, false, false, false}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Table t(1, 0);
+        for (int seat : c.out) {
+            ChargeSeat(t, seat);
+            t.engine.MarkOutPlayers();
+        }
+        EXPECT_EQ(ThirtyOneOffersQuitGame(t.engine, c.remote.data(), c.guest), c.offersQuit)
+            << c.what;
+        EXPECT_EQ(ThirtyOneSheetClosesItself(t.engine, c.remote.data(), c.guest), c.closesItself)
+            << c.what;
+    }
 }
