@@ -60,6 +60,13 @@ void CPostingNetEvents::PostChatLine(const std::string& name, const std::string&
              new CChatLineEvent(QString::fromStdString(name), QString::fromStdString(text)));
 }
 
+void CPostingNetEvents::PostSeatChatLine(int seat, const std::string& name, const std::string& text)
+{
+    if (m_chatReceiver)
+        Post(m_chatReceiver,
+             new CChatLineEvent(QString::fromStdString(name), QString::fromStdString(text), seat));
+}
+
 void CPostingNetEvents::PostBadFrame(int seat, const std::string& why)
 {
     qWarning("Dropped a damaged frame from seat %d: %s", seat, why.c_str());

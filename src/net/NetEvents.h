@@ -42,16 +42,19 @@ private:
 class CChatLineEvent : public QEvent
 {
 public:
-    CChatLineEvent(const QString& name, const QString& text)
-        : QEvent(NetEvent::ChatLine), m_name(name), m_text(text)
+    CChatLineEvent(const QString& name, const QString& text, int seat = -1)
+        : QEvent(NetEvent::ChatLine), m_name(name), m_text(text), m_seat(seat)
     {
     }
     const QString& Name() const { return m_name; }
     const QString& Text() const { return m_text; }
+    // The guest's seat when the line came to the coordinator, else -1.
+    int Seat() const { return m_seat; }
 
 private:
     QString m_name;
     QString m_text;
+    int m_seat;
 };
 
 // Posts what the reader threads report to a receiver (the main frame, or the chat window
@@ -69,6 +72,7 @@ public:
     void PostChoice(int seat, int first, int second) override;
     void PostSeatLost(int seat) override;
     void PostChatLine(const std::string& name, const std::string& text) override;
+    void PostSeatChatLine(int seat, const std::string& name, const std::string& text) override;
     void PostBadFrame(int seat, const std::string& why) override;
 
 private:

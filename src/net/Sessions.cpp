@@ -35,6 +35,23 @@ bool CCoordinatorSession::HasLink(int seat) const
     return seat >= 0 && seat < 4 && m_seats[seat].link != nullptr;
 }
 
+void CCoordinatorSession::CloseSeat(int seat)
+{
+    if (seat < 1 || seat > 3)
+        return;
+    Seat old;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::swap(old, m_seats[seat]);
+    }
+    if (old.link)
+        old.link->Shutdown();
+    if (old.reader.joinable())
+        old.reader.join();
+    if (old.link)
+        old.link->Close();
+}
+
 void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
 {
     uint8_t frame[kNetFrameSize];
@@ -56,7 +73,7 @@ void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
             m_events->PostThreeCards(seat, m.value, m.cards.data());
             break;
         case MSG_CHAT:
-            m_events->PostChatLine(m.name, m.text);
+            m_events->PostSeatChatLine(seat, m.name, m.text);
             break;
         case MSG_BAD_FRAME:
             m_events->PostBadFrame(seat, m.error);

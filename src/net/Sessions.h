@@ -29,6 +29,12 @@ public:
     virtual void PostChoice(int seat, int first, int second) = 0;                    // 5003
     virtual void PostSeatLost(int seat) = 0;                                         // 5004
     virtual void PostChatLine(const std::string& name, const std::string& text) = 0; // 6500
+    // A chat line from the guest on seat (coordinator side), so the relay can put the
+    // seat's own name on it.
+    virtual void PostSeatChatLine(int /*seat*/, const std::string& name, const std::string& text)
+    {
+        PostChatLine(name, text);
+    }
     // A frame from a guest that failed its checks (dropped, and worth a log line).
     virtual void PostBadFrame(int /*seat*/, const std::string& /*why*/) {}
 };
@@ -45,6 +51,8 @@ public:
     // Takes the link of a guest seated at seat (1..3) and starts its reader.
     bool StartSeatReader(int seat, std::unique_ptr<CLink> link);
     bool HasLink(int seat) const;
+    // Ends and deletes one seat's link (a lost seat that a new guest takes over).
+    void CloseSeat(int seat);
     // Shuts every link down, joins the readers and deletes the links.
     void CloseAll();
     void CloseAndClearAll() { CloseAll(); }

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <thread>
+
+#include "modal_helper.h"
+#include "net/ChatDlg.h"
+#include "net/NetCommands.h"
+#include "net/NetDialogs.h"
+#include "net/NetEvents.h"
+#include "net/Sessions.h"
+
+namespace {
+
+// The type word of a frame in the guest's queue (local types do not decode as wire frames).
+int QueuedType(const uint8_t* frame)
+{
+    return frame[0] | frame[1] << 8 | frame[2] << 16 | frame[3] << 24;
+}
+
+// A frame stand-in: the group's fields, recorded messages, its own sessions and chat.
+class TestHost : public INetHost
+{
+public:
+    explicit TestHost(const char* name) { local.name = name; }
+
+    QWidget* Owner() override { return nullptr; }
+    SeatRecord& LocalPlayer() override { return local; }
+    SeatRecord& Seat(int seat) override { return seats[seat]; }
+    bool& RemoteSeat(int seat) override { return remote[seat]; }
+    bool& Coordinator() override { return coordinator; }
+    bool& Guest() override { return guest; }
+    void Tell(const QString& text) override { told.push_back(text); }
+    bool AskYesNo(const QString& text) override
+    {
+        asked.push_back(text);
+        return partnerAnswer;
+    }
+    bool ChooseCharacter() override
+    {
+        local.character = 4;
+        return true;
+    }
+    int RosterId(const QString&) override { return 20; }
+    void RebuildTitleScreen() override { ++titleBuilt; }
+    void ShowNetworkError(int code) override { errors.push_back(code); }
+    void CreateChat(bool isGuest) override
+    {
+        if (chat)
+            return;
+        ChatLinks links;
+        links.toGuests = [this](const std::string& n, const std::string& t) {
+            coordinatorSession.SendChat(n, t);
+        };
+        links.toCoordinator = [this](const std::string& n, const std::string& t) {
+            guestSession.SendChat(n, t);
+        };
+        links.seatName = [this](int seat) { return QString::fromStdString(seats[seat].name); };
+        chat =
+            std::make_unique<CChatDlg>(nullptr, QString::fromStdString(local.name), isGuest, links);
+        events.SetChatReceiver(chat.get());
+    }
+    void DestroyChat() override
+    {
+        events.SetChatReceiver(nullptr);
+        chat.reset();
+        ++chatDestroyed;
+    }
+    void Joined() override { ++joined; }
+
+    SeatRecord local;
+    SeatRecord seats[4];
+    bool remote[4] = {};
+    bool coordinator = false;
+    bool guest = false;
+    bool partnerAnswer = true;
+    std::vector<QString> told, asked;
+    std::vector<int> errors;
+    int titleBuilt = 0, joined = 0, chatDestroyed = 0;
+
+    CPostingNetEvents events;
+    CCoordinatorSession coordinatorSession;
+    CMessageQueue inbound;
+    CGuestSession guestSession{inbound};
+    std::unique_ptr<CChatDlg> chat;
+};
+
+// Receives what the coordinator's readers post besides chat.
+class FrameStandIn : public QObject
+{
+public:
+    std::vector<int> lostSeats;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == NetEvent::SeatLost) {
+            lostSeats.push_back(static_cast<CNetMoveEvent*>(e)->Seat());
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+NetSettings LocalSettings(const char* guestAddress, int portOffset)
+{
+    NetSettings s;
+    s.discoveryTargets = {guestAddress};
+    s.discoveryBind = "127.0.0.1";
+    s.listenAddress = guestAddress;
+    s.linkPort = nettest::TestPort(portOffset);
+    s.discoveryPort = nettest::TestPort(portOffset + 1);
+    s.discoveryWindowMs = 200;
+    s.connectTimeoutMs = 1000;
+    s.helloTimeoutMs = 2000;
+    s.cancelPauseMs = 0;
+    return s;
+}
+
+void SendFrame(CLink& link, const NetMessage& m)
+{
+    const NetFrame frame = EncodeNetMessage(m);
+    link.Write(frame.data(), kNetFrameSize);
+}
+
+QString LogOf(TestHost& host)
+{
+    return host.chat ? host.chat->Log()->toPlainText() : QString();
+}
+
+TEST(NetCommands, GuestListensIsFoundAndGreetsTheCoordinator)
+{
+    TestHost host("Gus");
+    host.guestSession.SetEvents(&host.events);
+    const NetSettings settings = LocalSettings("127.0.0.2", 10);
+    CNetCommands commands(host, host.coordinatorSession, host.guestSession, settings);
+
+    // The coordinator's side by hand on a thread: discovery until the guest answers, the
+    // connection, the greeting, one chat line, then it hangs up.
+    std::atomic<bool> hangUp{false};
+    std::string helloName;
+    int helloCharacter = -1;
+    std::string foundName;
+    std::thread coordinator([&] {
+        std::vector<DiscoveryRecord> records;
+        for (int tries = 0; tries < 50 && records.empty(); ++tries)
+            RunDiscovery(records, nullptr, {"127.0.0.2"}, settings.discoveryPort, 100, -1,
+                         "127.0.0.1");
+        if (records.empty())
+            return;
+        foundName = records[0].name;
+        CSocketLink link;
+        if (!link.Open(records[0].address, settings.linkPort, 1000))
+            return;
+        NetFrame frame{};
+        if (link.Read(frame.data(), kNetFrameSize) == kNetFrameSize) {
+            const NetMessage hello = DecodeNetMessage(frame.data(), frame.size());
+            helloName = hello.name;
+            helloCharacter = hello.value;
+        }
+        SendFrame(link, MakeChat("Host", "welcome"));
+        while (!hangUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        link.Close();
+    });
+
+    EXPECT_TRUE(commands.ListenNetwork());
+    EXPECT_TRUE(host.guest);
+    EXPECT_FALSE(commands.NotInSession());
+    EXPECT_FALSE(commands.CanConnect());
+    EXPECT_EQ(host.local.character, 4); // chosen on the way in
+    EXPECT_EQ(host.joined, 1);
+    EXPECT_EQ(host.titleBuilt, 1);
+    ASSERT_TRUE(host.chat);
+    EXPECT_TRUE(host.chat->IsGuest());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !LogOf(host).isEmpty(); }, 3000));
+    EXPECT_EQ(LogOf(host), "Host: \"welcome\"\n");
+
+    hangUp = true;
+    coordinator.join();
+    EXPECT_EQ(foundName, "Gus");
+    EXPECT_EQ(helloName, "Gus");
+    EXPECT_EQ(helloCharacter, 4);
+
+    // The coordinator hung up: the guest's queue says so and the guest state ends.
+    uint8_t frame[kNetFrameSize];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.inbound.TryGet(frame); }, 3000));
+    const int type = QueuedType(frame);
+    EXPECT_EQ(type, MSG_LINK_BROKEN);
+    EXPECT_EQ(commands.GuestError(type), GuestErrorOutcome::LeftGroup);
+    ASSERT_FALSE(host.told.empty());
+    EXPECT_EQ(host.told.back(),
+              "The network connection has been broken.  Returning to single player mode.");
+    EXPECT_FALSE(host.guest);
+    EXPECT_EQ(host.chatDestroyed, 1);
+    EXPECT_TRUE(commands.NotInSession());
+}
+
+TEST(NetCommands, ListenCancelFreesThePortsAndATakenPortIsReported)
+{
+    TestHost host("Gus");
+    host.local.character = 1;
+    NetSettings settings = LocalSettings("127.0.0.4", 20);
+    CNetCommands commands(host, host.coordinatorSession, host.guestSession, settings);
+    nettest::OnNextModal<CWaitForPlayerDlg>([](CWaitForPlayerDlg* d) { d->reject(); });
+    EXPECT_FALSE(commands.ListenNetwork());
+    EXPECT_FALSE(host.guest);
+    EXPECT_FALSE(host.chat);
+    EXPECT_TRUE(host.errors.empty());
+
+    // Every thread was joined and every socket closed: the same ports bind again.
+    CSocketListener again;
+    EXPECT_TRUE(again.Open("127.0.0.4", settings.linkPort));
+    CDiscoveryResponder responder;
+    int error = 0;
+    EXPECT_TRUE(responder.Start("x", &error, "127.0.0.4", settings.discoveryPort));
+    responder.Stop();
+
+    // A second listener on this computer cannot have the port.
+    EXPECT_FALSE(commands.ListenNetwork());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], EADDRINUSE);
+    EXPECT_FALSE(host.guest);
+}
+
+TEST(NetCommands, CoordinatorSeatsTheGuestAndTheyChatBothWays)
+{
+    TestHost host("Host");
+    FrameStandIn frame;
+    host.events.SetReceiver(&frame);
+    host.coordinatorSession.SetEvents(&host.events);
+    const NetSettings settings = LocalSettings("127.0.0.3", 30);
+    CNetCommands commands(host, host.coordinatorSession, host.guestSession, settings);
+
+    // The guest's side by hand: listening, answering, greeting once accepted.
+    TestHost guestHost("Ann");
+    guestHost.guestSession.SetEvents(&guestHost.events);
+    auto listener = std::make_unique<CSocketListener>();
+    ASSERT_TRUE(listener->Open("127.0.0.3", settings.linkPort));
+    CDiscoveryResponder responder;
+    int error = 0;
+    ASSERT_TRUE(responder.Start("Ann", &error, "127.0.0.3", settings.discoveryPort));
+    std::atomic<bool> accepted{false};
+    CSocketListener* raw = listener.get();
+    std::thread acceptor([&] {
+        accepted = raw->Accept();
+        if (accepted)
+            SendFrame(*raw, MakeHello("Ann", 7));
+    });
+
+    nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+    EXPECT_TRUE(commands.ConnectNetwork());
+    acceptor.join();
+    responder.Stop();
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0], "Do you want Ann to be your partner during partnership games?");
+    EXPECT_TRUE(host.coordinator);
+    EXPECT_TRUE(host.remote[2]);
+    EXPECT_EQ(host.seats[2].name, "Ann");
+    EXPECT_EQ(host.seats[2].character, 7);
+    EXPECT_EQ(host.seats[2].playerId, 20);
+    EXPECT_TRUE(commands.CanConnect());
+    EXPECT_FALSE(commands.NotInSession());
+    ASSERT_TRUE(host.chat);
+    EXPECT_FALSE(host.chat->IsGuest());
+
+    guestHost.guestSession.Start(std::move(listener));
+    guestHost.CreateChat(true);
+
+    // The guest's line goes to the coordinator, which shows it and sends it back.
+    guestHost.chat->Line()->setEditText("hi from Ann");
+    QTest::mouseClick(guestHost.chat->SendButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !LogOf(guestHost).isEmpty(); }, 3000));
+    EXPECT_EQ(LogOf(host), "Ann: \"hi from Ann\"\n");
+    EXPECT_EQ(LogOf(guestHost), "Ann: \"hi from Ann\"\n");
+
+    host.chat->Line()->setEditText("welcome");
+    QTest::mouseClick(host.chat->SendButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogOf(guestHost).contains("welcome"); }, 3000));
+    EXPECT_TRUE(LogOf(guestHost).endsWith("Host: \"welcome\"\n"));
+
+    // The guest leaves: the coordinator loses the seat and, with it, the group.
+    guestHost.guestSession.Disconnect();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.lostSeats.empty(); }, 3000));
+    EXPECT_EQ(frame.lostSeats, std::vector<int>{2});
+    EXPECT_TRUE(commands.SeatLost(2));
+    EXPECT_EQ(host.told.back(), "The network connection with Ann has been broken.");
+    EXPECT_FALSE(host.coordinator);
+    EXPECT_FALSE(host.remote[2]);
+    EXPECT_EQ(host.seats[2].character, -1);
+    EXPECT_EQ(host.seats[2].playerId, -1);
+    EXPECT_EQ(host.chatDestroyed, 1);
+}
+
+TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
+{
+    TestHost host("Host");
+    host.local.character = 2;
+    NetSettings settings = LocalSettings("127.0.0.5", 40);
+    CNetCommands commands(host, host.coordinatorSession, host.guestSession, settings);
+
+    // Nobody answers.
+    EXPECT_FALSE(commands.ConnectNetwork());
+    ASSERT_EQ(host.told.size(), 1u);
+    EXPECT_EQ(host.told[0], "There are currently no players waiting to play.");
+
+    // Someone answers but nobody listens behind the answer.
+    CDiscoveryResponder responder;
+    int error = 0;
+    ASSERT_TRUE(responder.Start("Ghost", &error, "127.0.0.5", settings.discoveryPort));
+    nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+    EXPECT_FALSE(commands.ConnectNetwork());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], ECONNREFUSED);
+
+    // Cancel in the list.
+    nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->reject(); });
+    EXPECT_FALSE(commands.ConnectNetwork());
+    EXPECT_EQ(host.errors.size(), 1u);
+    responder.Stop();
+    EXPECT_FALSE(host.coordinator);
+    EXPECT_FALSE(host.chat);
+
+    // A full group asks nobody.
+    host.coordinator = host.remote[1] = host.remote[2] = host.remote[3] = true;
+    EXPECT_FALSE(commands.CanConnect());
+    EXPECT_FALSE(commands.ConnectNetwork());
+    EXPECT_EQ(host.told.back(), "You have already reached the maximum of 4 players.");
+
+    commands.ConnectModem();
+    EXPECT_EQ(host.told.back(),
+              "There are no modems installed.  Go to to control panel and install a modem.");
+}
+
+} // namespace
