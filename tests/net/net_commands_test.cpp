@@ -65,6 +65,7 @@ public:
         chat =
             std::make_unique<CChatDlg>(nullptr, QString::fromStdString(local.name), isGuest, links);
         events.SetChatReceiver(chat.get());
+        chatReady = true;
     }
     void DestroyChat() override
     {
@@ -89,6 +90,7 @@ public:
     CMessageQueue inbound;
     CGuestSession guestSession{inbound};
     std::unique_ptr<CChatDlg> chat;
+    std::atomic<bool> chatReady{false};
 };
 
 // Receives what the coordinator's readers post besides chat.
@@ -162,6 +164,9 @@ TEST(NetCommands, GuestListensIsFoundAndGreetsTheCoordinator)
             helloName = hello.name;
             helloCharacter = hello.value;
         }
+        // A line that comes before the guest's chat window exists is dropped.
+        for (int i = 0; i < 1000 && !host.chatReady; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         SendFrame(link, MakeChat("Host", "welcome"));
         while (!hangUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
