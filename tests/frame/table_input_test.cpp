@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "cards/Player.h"
+#include "dialogs/PlayerNameDlg.h"
+#include "frame/Commands.h"
+#include "frame_fixture.h"
+
+using namespace vantrell_test;
+
+namespace {
+
+class TableInputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_programFolder = FixtureProgramFolder();
+        DeleteRegKey(kPrefs);
+        WriteRegDword(kPrefs, "FutureSelect", 0);
+        m_frame = std::make_unique<CMainFrame>(FakeRegistry());
+        ASSERT_TRUE(m_frame->StartUp({640}));
+        for (int rank = 0; rank < 13; ++rank)
+            m_hand.AddCard(CCard(kHearts, rank));
+    }
+
+    // A point on card k (from the right) of seat 0's 13-card hand at 640 x 480: the cards
+    // step 30 pixels from 110, the right-most ends at 522.
+    QPoint Card(int k, int raise = 0) const { return QPoint(522 - 52 + 5 - 30 * k, 340 - raise); }
+
+    std::unique_ptr<CMainFrame> m_frame;
+    CPlayer m_hand;
+};
+
+TEST_F(TableInputTest, PickModeClicksReachTheGameWithTheIndexFromTheRight)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_HEARTS);
+    f.m_handLayout = f.LayoutHand(0, 13);
+    f.m_handCount = 13;
+    f.OnTableMousePress(Qt::LeftButton, Card(0), Card(0));
+    EXPECT_TRUE(Fake(f, kGameHearts)->clicks.empty()); // not waiting for a card yet
+    f.m_pickMode = true;
+    f.OnTableMousePress(Qt::LeftButton, Card(0), Card(0));
+    f.OnTableMousePress(Qt::LeftButton, QPoint(112, 340), QPoint());
+    f.OnTableMousePress(Qt::LeftButton, QPoint(100, 340), QPoint()); // left of the hand
+    EXPECT_EQ(Fake(f, kGameHearts)->clicks, (std::vector<int>{0, 12}));
+    f.OnTableMouseMove(Card(3), Qt::NoButton);
+    EXPECT_TRUE(f.m_handCursor);
+    f.OnTableMouseMove(QPoint(300, 100), Qt::NoButton);
+    EXPECT_FALSE(f.m_handCursor);
+}
+
+TEST_F(TableInputTest, PassSelectionRaisesCardsEnablesTheButtonAndRefusesAFourth)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_HEARTS);
+    f.BeginPassSelection(&m_hand);
+    EXPECT_TRUE(f.PassButton()->isVisible());
+    EXPECT_FALSE(f.PassButton()->isEnabled());
+    EXPECT_EQ(f.PassButton()->text(), "Pass");
+
+    for (int k : {0, 4, 8})
+        f.OnTableMousePress(Qt::LeftButton, Card(k), QPoint());
+    EXPECT_EQ(f.m_selectedCount, 3);
+    EXPECT_TRUE(f.PassButton()->isEnabled());
+
+    QString text;
+    AnswerNextBox(Qt::Key_Return, &text);
+    f.OnTableMousePress(Qt::LeftButton, Card(10), QPoint());
+    EXPECT_EQ(text, "You already selected three cards.");
+    EXPECT_EQ(f.m_selectedCount, 3);
+
+    // A raised card is hit in its raised box and lowered again.
+    f.OnTableMousePress(Qt::LeftButton, Card(4, 12), QPoint());
+    EXPECT_EQ(f.m_selectedCount, 2);
+    EXPECT_EQ(f.m_selected[4], 0);
+    EXPECT_FALSE(f.PassButton()->isEnabled());
+
+    f.OnTableMousePress(Qt::LeftButton, Card(5), QPoint());
+    QTest::mouseClick(f.PassButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.PassButton()->isVisible());
+    EXPECT_FALSE(f.m_passMode);
+}
+
+TEST_F(TableInputTest, ChangePlayerStoresTheNameAndLooksItUpInTheRoster)
+{
+    CMainFrame& f = *m_frame;
+    OnNextModalOf<CPlayerNameDlg>([](CPlayerNameDlg* dlg) {
+        dlg->NameBox()->setEditText("Newcomer");
+        dlg->accept();
+    });
+    f.OnCommand(ID_CHANGE_PLAYER);
+    EXPECT_EQ(f.m_localPlayer.name, "Newcomer");
+    EXPECT_EQ(ReadRegString(kPrefs, "PlayerName", ""), "Newcomer");
+    EXPECT_EQ(f.m_localPlayer.playerId, FindOrAddRosterPlayer("Newcomer"));
+
+    OnNextModalOf<CPlayerNameDlg>([](CPlayerNameDlg* dlg) { dlg->reject(); });
+    f.OnCommand(ID_CHANGE_PLAYER);
+    EXPECT_EQ(f.m_localPlayer.name, "Newcomer");
+}
+
+} // namespace
