@@ -7,10 +7,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <array>
+#include <functional>
 
 #include "app/AppGlobals.h"
 #include "app/DataPaths.h"
@@ -133,7 +136,7 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     BuildCommandActions();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ApplyPreferences();
+    const Preferences prefs = ApplyPreferences();
     int width = options.desktopWidth;
     if (width < 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -161,7 +164,6 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     show();
     m_tableView->repaint(); // the title is on the screen before any dialog comes up
 
-    const Preferences prefs = LoadPreferences();
     if (prefs.futureSelect && !AskPlayerName())
         return false;
     m_localPlayer.playerId = FindOrAddRosterPlayer(Std(m_localPlayer.name));
@@ -169,7 +171,7 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     return true;
 }
 
-void CMainFrame::ApplyPreferences()
+Preferences CMainFrame::ApplyPreferences()
 {
     const Preferences p = LoadPreferences();
     m_animationRate = p.animationRate;
@@ -182,6 +184,7 @@ void CMainFrame::ApplyPreferences()
     m_readDelay = ReadDelayForSpeed(p.messageSpeed);
     g_autoMouse = p.autoMouse != 0;
     m_localPlayer.name = LocalPlayerName(p.playerName).toStdString();
+    return p;
 }
 
 bool CMainFrame::AskPlayerName()
@@ -403,6 +406,51 @@ void CMainFrame::ReturnToTitleScreen()
         return;
     }
     RestartMusic();
+}
+
+namespace {
+
+// Runs a remote move on the game that is running when it is delivered.
+void DeliverRemote(CMainFrame* frame, std::function<void(CGameTable&)> move)
+{
+    QPointer<CMainFrame> guard(frame);
+    RunWhenInputReleased([guard, move] {
+        if (!guard || guard->ShutDownDone())
+            return;
+        if (CGameTable* table = guard->Table(guard->GameKind()))
+            move(*table);
+    });
+}
+
+} // namespace
+
+void CMainFrame::OnRemoteCard(int seat, CCard card)
+{
+    DeliverRemote(this, [seat, card](CGameTable& t) { t.OnRemoteCard(seat, card); });
+}
+
+void CMainFrame::OnRemoteDraw(int seat)
+{
+    DeliverRemote(this, [seat](CGameTable& t) { t.OnRemoteDraw(seat); });
+}
+
+void CMainFrame::OnRemotePass(int seat, const CCard (&cards)[3])
+{
+    const std::array<CCard, 3> copy{cards[0], cards[1], cards[2]};
+    DeliverRemote(this, [seat, copy](CGameTable& t) {
+        const CCard three[3] = {copy[0], copy[1], copy[2]};
+        t.OnRemotePass(seat, three);
+    });
+}
+
+void CMainFrame::OnRemoteChoice(int seat, int value)
+{
+    DeliverRemote(this, [seat, value](CGameTable& t) { t.OnRemoteChoice(seat, value); });
+}
+
+void CMainFrame::OnSeatLost(int seat)
+{
+    DeliverRemote(this, [seat](CGameTable& t) { t.OnSeatLost(seat); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Preferences.h"
 #include "cards/Player.h"
 #include "cards/SeatRecord.h"
 #include "frame/SavedGame.h"
@@ -104,6 +105,13 @@ public:
 
     void DrawTableAgain();
 
+    // Moves of remote seats, handed to the running game once no flow holds the table.
+    void OnRemoteCard(int seat, CCard card);
+    void OnRemoteDraw(int seat);
+    void OnRemotePass(int seat, const CCard (&cards)[3]);
+    void OnRemoteChoice(int seat, int value);
+    void OnSeatLost(int seat);
+
     // --- Shared table state (the fields every game reads and writes) ---
     int m_displaySize = 0;
     int m_gameKind = 0;
@@ -182,7 +190,7 @@ private:
     bool SetupDisplaySize();
     QString FindMissingTableBitmap() const;
     bool CheckColorDepth() const;
-    void ApplyPreferences();
+    Preferences ApplyPreferences();
     bool AskPlayerName();
 
     // Title screen.

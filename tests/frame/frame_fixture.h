@@ -42,6 +42,7 @@ public:
     void OnCardClick(int k) override { clicks.push_back(k); }
     bool IsCardPlayable(int) override { return true; }
     void DrawTable() override { ++draws; }
+    void OnRemoteCard(int seat, CCard card) override { remoteCards.push_back({seat, card}); }
     void EndGame() override
     {
         ++ends;
@@ -72,6 +73,7 @@ public:
     int newGames = 0, rules = 0, draws = 0, ends = 0, resumes = 0;
     bool saveOk = true;
     std::vector<int> clicks;
+    std::vector<std::pair<int, CCard>> remoteCards;
     std::function<void()> onNew;
 };
 

@@ -7,6 +7,7 @@
 #include "dialogs/PlayerNameDlg.h"
 #include "frame/Commands.h"
 #include "frame_fixture.h"
+#include "platform/Waits.h"
 
 using namespace vantrell_test;
 
@@ -83,6 +84,21 @@ TEST_F(TableInputTest, PassSelectionRaisesCardsEnablesTheButtonAndRefusesAFourth
     QTest::mouseClick(f.PassButton(), Qt::LeftButton);
     EXPECT_FALSE(f.PassButton()->isVisible());
     EXPECT_FALSE(f.m_passMode);
+}
+
+TEST_F(TableInputTest, RemoteMovesReachTheRunningGameOnceNoFlowHoldsTheTable)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_SPADES);
+    {
+        CInputHold flowRunning;
+        f.OnRemoteCard(2, CCard(kClubs, 7));
+        EXPECT_TRUE(Fake(f, kGameSpades)->remoteCards.empty());
+    }
+    QTest::qWait(20);
+    ASSERT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
+    EXPECT_EQ(Fake(f, kGameSpades)->remoteCards[0].first, 2);
+    EXPECT_EQ(Fake(f, kGameSpades)->remoteCards[0].second, CCard(kClubs, 7));
 }
 
 TEST_F(TableInputTest, ChangePlayerStoresTheNameAndLooksItUpInTheRoster)
