@@ -24,6 +24,9 @@ if [ -z "${VANTRELL_E2E_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
+# Under a sanitizer build, leaks of the system's D-Bus library are not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 work=$(mktemp -d /tmp/vantrell-e2e-XXXXXX)
 pid=
 cleanup() {
