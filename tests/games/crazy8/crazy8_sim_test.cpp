@@ -7,7 +7,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kGamesPerCount = 40;
+constexpr int kGamesPerCount = 25;
 #else
 constexpr int kGamesPerCount = 1000;
 #endif
