@@ -1,7 +1,9 @@
 #include "characters/VoiceEngine.h"
 
 #include <cstring>
+#include <filesystem>
 
+#include "app/DataPaths.h"
 #include "net/MessageQueue.h"
 
 namespace {
@@ -362,9 +364,17 @@ void CVoiceEngine::PlayFile(const std::string& name, uint64_t generation)
         std::lock_guard lock(m_folderMutex);
         folder = m_folder;
     }
+    std::string path = folder + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        // A copied folder may have changed the letter case.
+        const std::string found = FindEntryNoCase(folder, name);
+        if (!found.empty())
+            path = found;
+    }
     WaveInfo info;
     std::vector<uint8_t> data;
-    if (LoadWaveFile(folder + "/" + name, info, data) != WaveError::None) {
+    if (LoadWaveFile(path, info, data) != WaveError::None) {
         std::lock_guard lock(m_statsMutex);
         ++m_stats.clipsRefused;
         return;
