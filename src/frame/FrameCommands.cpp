@@ -94,11 +94,19 @@ void CMainFrame::OnCommand(int id)
         // The About dialog comes with the shared dialogs.
         break;
     case ID_CONNECT_MODEM:
+        ConnectModem();
+        break;
     case ID_CONNECT_NETWORK:
+        ConnectNetwork();
+        break;
     case ID_LISTEN_MODEM:
+        ListenModem();
+        break;
     case ID_LISTEN_NETWORK:
+        ListenNetwork();
+        break;
     case ID_CHAT:
-        // Multiplayer commands come with the network layer.
+        OnChat();
         break;
     default:
         OnOptionCommand(id);

@@ -131,8 +131,7 @@ void CMainFrame::InstallTitleMenu()
         m_menuBarGame->menuAction()->setEnabled(false);
         m_menuBarRules->menuAction()->setEnabled(false);
     }
-    SetEnabled(ID_CHAT, m_coordinator || m_guest);
-    UpdateNotInSession();
+    UpdateNetworkMenu();
 }
 
 void CMainFrame::InstallGameMenu()

@@ -22,6 +22,7 @@
 #include "dialogs/PlayerNameDlg.h"
 #include "dialogs/Roster.h"
 #include "frame/Commands.h"
+#include "frame/FrameNetwork.h"
 #include "frame/GameRegistry.h"
 #include "frame/GameTable.h"
 #include "frame/HelpWindow.h"
@@ -94,6 +95,7 @@ CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
     for (int kind = 1; kind <= kGameKinds; ++kind)
         m_tables[kind] = m_registry.Create(kind, *this);
     g_mainWindow = this;
+    m_network = std::make_unique<CFrameNetwork>(*this);
 }
 
 CMainFrame::~CMainFrame()
@@ -450,6 +452,9 @@ void CMainFrame::OnRemoteChoice(int seat, int value)
 
 void CMainFrame::OnSeatLost(int seat)
 {
+    if (!m_coordinator)
+        return;
+    LoseSeat(seat);
     DeliverRemote(this, [seat](CGameTable& t) { t.OnSeatLost(seat); });
 }
 
@@ -499,6 +504,7 @@ void CMainFrame::ShutDown()
         return;
     m_shutDown = true;
     AbortAllWaits();
+    ShutDownNetwork();
     // The voice thread gets "TERMINATE" and the music device closes here once they exist.
     FreeTitleImages();
     m_tableView->SetSurface(nullptr);

@@ -18,6 +18,7 @@
 #include "platform/Dib.h"
 #include "platform/Surface.h"
 
+class CFrameNetwork;
 class CGameRegistry;
 class CGameTable;
 class CTableView;
@@ -112,6 +113,18 @@ public:
     void OnRemoteChoice(int seat, int value);
     void OnSeatLost(int seat);
 
+    // The Multiplayer menu and the group's handlers (the multiplayer layer's side).
+    void ConnectNetwork();
+    void ListenNetwork();
+    void ConnectModem();
+    void ListenModem();
+    void OnChat();
+    // A guest's reader reported type instead of what it waited for.
+    void HandleNetworkError(int type);
+    // The guest waits for the coordinator's next game (the joined event).
+    void WaitForGameSelection();
+    CFrameNetwork& Network() { return *m_network; }
+
     // --- Shared table state (the fields every game reads and writes) ---
     int m_displaySize = 0;
     int m_gameKind = 0;
@@ -186,6 +199,11 @@ private:
     void SetChecked(int id, bool on);
     void SetEnabled(int id, bool on);
     void UpdateNotInSession();
+    void UpdateNetworkMenu();
+    // The seat-lost bookkeeping of the group (message, seat record, group end).
+    void LoseSeat(int seat);
+    void ShutDownNetwork();
+    friend class CFrameNetwork;
 
     bool SetupDisplaySize();
     QString FindMissingTableBitmap() const;
@@ -260,6 +278,8 @@ private:
     };
     std::optional<OwnValues> m_ownValues;
 
+    std::unique_ptr<CFrameNetwork> m_network;
+    bool m_waitingForGame = false;
     bool m_shutDown = false;
     bool m_closePending = false;
 };
