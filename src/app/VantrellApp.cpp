@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "app/AppGlobals.h"
+#include "characters/Video.h"
 #include "frame/MainFrame.h"
 
 namespace {
@@ -23,6 +24,7 @@ void SetDialogLook(QApplication& app)
 
 int RunVantrell(int argc, char** argv)
 {
+    ChooseVideoBackend(); // before the application object exists
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationName(QStringLiteral("Vantrell"));

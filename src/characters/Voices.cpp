@@ -23,7 +23,6 @@ VoiceParts& Parts()
 }
 
 IWaveDevice* g_testDevice = nullptr;
-bool g_shutDown = false;
 
 void ShutdownAtExit()
 {
@@ -42,8 +41,6 @@ CVoiceEngine& VoiceEngine()
             device = p.ownDevice.get();
         }
         p.engine = std::make_unique<CVoiceEngine>(g_voiceQueue, *device);
-        if (g_shutDown)
-            p.engine->Shutdown();
         // The voice thread must have ended before the application object is gone.
         static bool registered = false;
         if (!registered && QCoreApplication::instance()) {
@@ -106,7 +103,6 @@ void QueueVoiceNoPeek()
 void ShutdownVoices()
 {
     VoiceParts& p = Parts();
-    g_shutDown = true;
     if (p.engine)
         p.engine->Shutdown();
     p.engine.reset();
@@ -122,6 +118,5 @@ void UseWaveDeviceForTests(IWaveDevice* device)
         p.engine.reset();
         p.ownDevice.reset();
     }
-    g_shutDown = false;
     g_testDevice = device;
 }

@@ -31,7 +31,7 @@ void HoldVoices();
 void QueueVoicePeek();
 void QueueVoiceNoPeek();
 
-// Ends the voice thread and closes the output; nothing starts again after it.
+// Ends the voice thread and closes the output (program exit).
 void ShutdownVoices();
 
 // Tests: play through this output instead of the sound output (before the first use, or

@@ -11,6 +11,9 @@
 
 #include "app/AppGlobals.h"
 #include "app/Preferences.h"
+#include "characters/MusicPlayer.h"
+#include "characters/MusicSettingsDlg.h"
+#include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PlayerNameDlg.h"
 #include "dialogs/Roster.h"
@@ -274,7 +277,7 @@ void CMainFrame::OnOptionCommand(int id)
     case ID_VOICES:
         m_voicesOn = !m_voicesOn;
         SaveSoundEnabled(m_voicesOn);
-        // The voice thread starts or stops here once it exists.
+        StartVoices(m_voicesOn ? g_wavesFolder : QString());
         break;
     case ID_BACK_COLOR:
         ChooseColor(true);
@@ -293,7 +296,7 @@ void CMainFrame::OnOptionCommand(int id)
         break;
     }
     case ID_MUSIC:
-        // The music settings dialog comes with the music player.
+        OnMusicSettings();
         break;
     case ID_CHANGE_PLAYER:
         OnChangePlayer();
@@ -452,4 +455,25 @@ void CMainFrame::OnTableMouseLeave()
 {
     if (m_gameKind == 0 && !m_guest && !m_captureByPress)
         OnTitleMouseMove(QPoint(-1, -1), Qt::NoButton);
+}
+
+void CMainFrame::OnMusicSettings()
+{
+    if (!m_pMusic)
+        return;
+    int flags[kSongCount] = {};
+    m_pMusic->GetSongFlags(flags);
+    CMusicSettingsDlg dlg(this, m_pMusic->GetMode(), flags, m_pMusic->GetWaveTable() ? 1 : 0);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    dlg.GetSongFlags(flags);
+    m_pMusic->SetMode(dlg.m_mode);
+    m_pMusic->SetWaveTable(dlg.GetWaveTable() != 0);
+    m_pMusic->SetSongFlags(flags);
+    m_musicMode = m_pMusic->GetMode();
+    SaveMusicSettings(dlg.m_mode, flags, dlg.GetWaveTable());
+    if (m_musicMode == MUSIC_PER_GAME || m_musicMode == MUSIC_LOOP_SELECTED)
+        RestartMusic();
+    else
+        m_pMusic->Stop();
 }

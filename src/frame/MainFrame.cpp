@@ -18,6 +18,9 @@
 #include "app/AppGlobals.h"
 #include "app/DataPaths.h"
 #include "app/Preferences.h"
+#include "characters/MusicPlayer.h"
+#include "characters/Video.h"
+#include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PlayerNameDlg.h"
 #include "dialogs/Roster.h"
@@ -138,7 +141,11 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     BuildCommandActions();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_pMusic)
+        m_pMusic = new CMusicPlayer(this);
     const Preferences prefs = ApplyPreferences();
+    m_pMusic->DetectSequencer();
+    m_pMusic->SetMusicFolder(g_musicFolder);
     int width = options.desktopWidth;
     if (width < 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -151,12 +158,14 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
         m_exitCode = 1;
         return false;
     }
-    // The logo video plays here once the video player exists; without it start-up goes on.
     m_pickMode = false;
     m_passMode = false;
     m_gameKind = 0;
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
+    PlayAviFile(this, QStringLiteral("ZLMLIK30.AVI"));
+    if (m_voicesOn)
+        StartVoices(g_wavesFolder);
     if (m_musicMode != 0)
         RestartMusic();
     if (BuildTitleScreen() != 0) {
@@ -181,6 +190,12 @@ Preferences CMainFrame::ApplyPreferences()
     g_backColor = p.backColor;
     g_textColor = p.textColor;
     m_musicMode = p.musicEnabled;
+    if (m_pMusic) {
+        m_pMusic->SetMode(p.musicEnabled);
+        m_pMusic->SetWaveTable(p.waveTable != 0);
+        m_pMusic->SetSongFlags(p.songEnabled);
+        m_musicMode = m_pMusic->GetMode();
+    }
     m_voicesOn = p.soundEnabled != 0;
     g_messageSpeed = p.messageSpeed;
     m_readDelay = ReadDelayForSpeed(p.messageSpeed);
@@ -320,7 +335,22 @@ void CMainFrame::SetDealerText(const QString& name)
 
 void CMainFrame::RestartMusic()
 {
-    // The music player plays the song of m_gameKind here once it exists.
+    if (!m_pMusic)
+        return;
+    m_pMusic->Stop();
+    m_pMusic->PlaySong(m_gameKind);
+}
+
+void CMainFrame::QueueVoicePeek()
+{
+    if (m_voicesOn)
+        ::QueueVoicePeek();
+}
+
+void CMainFrame::QueueVoiceNoPeek()
+{
+    // The release flag is set whether or not voices are on.
+    ::QueueVoiceNoPeek();
 }
 
 void CMainFrame::DrawTableAgain()
@@ -505,7 +535,9 @@ void CMainFrame::ShutDown()
     m_shutDown = true;
     AbortAllWaits();
     ShutDownNetwork();
-    // The voice thread gets "TERMINATE" and the music device closes here once they exist.
+    ShutdownVoices();
+    if (m_pMusic)
+        m_pMusic->Stop();
     FreeTitleImages();
     m_tableView->SetSurface(nullptr);
     m_surface = std::make_unique<CTableSurface>(); // back buffer and palette

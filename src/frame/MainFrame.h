@@ -23,6 +23,8 @@ class CGameRegistry;
 class CGameTable;
 class CTableView;
 class CHelpWindow;
+class CMusicPlayer;
+class CSpeechBalloon;
 class QAction;
 class QLabel;
 class QMenu;
@@ -99,6 +101,9 @@ public:
     // in place (a resumed game took them from its file), the title screen and its music.
     void ReturnToTitleScreen();
     void RestartMusic();
+    // Before a score or end-of-hand dialog (with HoldVoices) and after it.
+    void QueueVoicePeek();
+    void QueueVoiceNoPeek();
 
     // The common table block of every saved game.
     CommonTableBlock MakeCommonBlock() const;
@@ -161,6 +166,8 @@ public:
     bool m_guest = false;
     int m_bidCount = 0;
     int m_musicMode = 1;
+    CMusicPlayer* m_pMusic = nullptr;   // owned by the window
+    CSpeechBalloon* m_pBalloon[4] = {}; // seats 1 to 3 of the running game
 
     // --- For tests and the games ---
     QPushButton* PassButton() const { return m_passButton; }
@@ -234,6 +241,7 @@ private:
     void OnOptionCommand(int id);
     void ChooseColor(bool background);
     void OnChangePlayer();
+    void OnMusicSettings();
     void OnHelpIndex();
     void OnPassButton();
     void ShutDown();

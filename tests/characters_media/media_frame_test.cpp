@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTest>
+
+#include "characters/MusicPlayer.h"
+#include "characters/MusicSettingsDlg.h"
+#include "characters/VoiceEngine.h"
+#include "characters/Voices.h"
+#include "frame/Commands.h"
+#include "frame/frame_fixture.h"
+#include "net/QueuePump.h"
+#include "platform/Settings.h"
+
+using namespace vantrell_test;
+
+namespace {
+
+class NullDevice : public IWaveDevice
+{
+public:
+    void SetListener(IWaveDeviceListener*) override {}
+    bool Open(const WaveFormat&) override { return false; }
+    bool Write(uint64_t, std::vector<uint8_t>) override { return false; }
+    void Reset() override {}
+};
+
+class MediaFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_programFolder = FixtureProgramFolder();
+        DeleteRegKey(kPrefs);
+        WriteRegDword(kPrefs, "FutureSelect", 0);
+        WriteRegString(kPrefs, "PlayerName", "Tess");
+        UseWaveDeviceForTests(&device);
+    }
+    void TearDown() override { ShutdownVoices(); }
+
+    std::unique_ptr<CMainFrame> Start()
+    {
+        auto frame = std::make_unique<CMainFrame>(FakeRegistry());
+        EXPECT_TRUE(frame->StartUp());
+        return frame;
+    }
+    // Runs Music... and sets the dialog before OK.
+    void MusicDialog(CMainFrame& f, int radioId, std::initializer_list<int> boxIds, int waveId)
+    {
+        OnNextModalOf<CMusicSettingsDlg>([=](CMusicSettingsDlg* dlg) {
+            dlg->findChild<QRadioButton*>(QString::number(radioId))->setChecked(true);
+            for (QCheckBox* box : dlg->findChildren<QCheckBox*>())
+                box->setChecked(false);
+            for (int id : boxIds)
+                dlg->findChild<QCheckBox*>(QString::number(id))->setChecked(true);
+            dlg->findChild<QRadioButton*>(QString::number(waveId))->setChecked(true);
+            dlg->accept();
+        });
+        f.OnCommand(ID_MUSIC);
+    }
+
+    NullDevice device;
+};
+
+TEST_F(MediaFrameTest, MusicSettingsAreTakenStoredAndShown)
+{
+    WriteRegDword(kPrefs, "MusicEnabled", 2);
+    auto f = Start();
+    ASSERT_NE(f->m_pMusic, nullptr);
+    EXPECT_EQ(f->m_pMusic->GetMode(), MUSIC_LOOP_SELECTED);
+
+    MusicDialog(*f, 1099, {}, 1119); // Disabled
+    EXPECT_EQ(f->m_musicMode, MUSIC_OFF);
+    EXPECT_FALSE(f->MenuBarAction(ID_MUSIC)->isChecked());
+    EXPECT_EQ(ReadRegDword(kPrefs, "MusicEnabled", 9), 0u);
+    EXPECT_TRUE(f->m_pMusic->CurrentFile().isEmpty());
+
+    MusicDialog(*f, 1098, {1114}, 1118); // loop through Jazz 2 only, wave table
+    EXPECT_EQ(f->m_musicMode, MUSIC_LOOP_SELECTED);
+    EXPECT_TRUE(f->MenuBarAction(ID_MUSIC)->isChecked());
+    EXPECT_EQ(ReadRegDword(kPrefs, "MusicEnabled", 9), 2u);
+    EXPECT_EQ(ReadRegDword(kPrefs, "WaveTable", 9), 1u);
+    EXPECT_EQ(ReadRegDword(kPrefs, "SongEnabled7", 9), 1u);
+    EXPECT_EQ(ReadRegDword(kPrefs, "SongEnabled1", 9), 0u);
+    EXPECT_TRUE(f->m_pMusic->GetWaveTable());
+
+    // Looping with nothing selected plays only the winning and losing tunes.
+    MusicDialog(*f, 1098, {}, 1118);
+    EXPECT_EQ(f->m_musicMode, MUSIC_EVENTS_ONLY);
+    EXPECT_TRUE(f->MenuBarAction(ID_MUSIC)->isChecked());
+}
+
+TEST_F(MediaFrameTest, CharacterVoicesStartAndStopTheOneVoiceThread)
+{
+    WriteRegDword(kPrefs, "SoundEnabled", 1);
+    auto f = Start();
+    EXPECT_TRUE(VoicesOn());
+    for (int i = 0; i < 20; ++i) {
+        f->OnCommand(ID_VOICES);
+        EXPECT_EQ(VoicesOn(), f->m_voicesOn);
+    }
+    EXPECT_EQ(VoiceEngine().WorkersStarted(), 1);
+    f->OnCommand(ID_VOICES);
+    EXPECT_FALSE(VoicesOn());
+    // Off: nothing reaches the queue, not even a hold.
+    HoldVoices();
+    QueueVoiceClip("01027");
+    EXPECT_EQ(g_voiceQueue.Count(), 0);
+    f->OnCommand(ID_VOICES);
+    EXPECT_TRUE(VoicesOn());
+    f->close();
+    EXPECT_TRUE(f->ShutDownDone());
+    EXPECT_FALSE(VoicesOn()); // the voice thread was joined at exit
+}
+
+} // namespace
