@@ -48,6 +48,13 @@ int CMainFrame::BuildTitleScreen()
             for (int pressed = 0; pressed < 2; ++pressed)
                 m_buttonImages[i][pressed] = std::move(buttons[i][pressed]);
         m_surface->DrawPicture(*m_titleImage, 0, 0);
+        // The window shows a few rows more than the title picture holds: continue its
+        // bottom edge's colour there instead of leaving bare back buffer.
+        const int below = m_titleImage->GetHeight();
+        if (const uint8_t* edge = m_titleImage->GetPixelAddress(0, below - 1);
+            edge && below < m_surface->Height())
+            m_surface->FillRectIndex(
+                QRect(0, below, m_surface->Width(), m_surface->Height() - below), *edge);
         for (int i = 1; i <= 10; ++i) {
             const TitleRect at = TitleButtonPlace(m_displaySize, i);
             m_surface->DrawPicture(*m_buttonImages[i - 1][0], at.left, at.top);
