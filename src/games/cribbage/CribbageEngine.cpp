@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "characters/Characters.h"
+#include "games/common/TrickTable.h"
 
 namespace {
 
@@ -160,17 +160,9 @@ void CCribbageEngine::SetupPlayers(const SeatRecord seats[])
     m_hands.assign(kPlayerCount, CPlayer());
     m_playerCount = kPlayerCount;
     m_scores[0] = m_scores[1] = 0;
-    for (int i = 0; i < kPlayerCount; ++i) {
-        CPlayer& p = m_hands[i];
-        p.SetPlayerId(seats[i].playerId);
-        p.SetCharacter(seats[i].character);
-        if (seats[i].playerId < 20 && IsValidCharacter(seats[i].playerId)) {
-            p.SetName(g_characters[seats[i].playerId].name);
-            p.SetSkill(g_characters[seats[i].playerId].skill);
-        } else {
-            p.SetName(seats[i].name);
-        }
-    }
+    // A computer seat's player id is its character (the roster lies below the human ids).
+    for (int i = 0; i < kPlayerCount; ++i)
+        SeatFromRecord(m_hands[i], seats[i], seats[i].playerId);
     // Cribbage always deals from the standard 52.
     m_deck.SetKind(0);
 }

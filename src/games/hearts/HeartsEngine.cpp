@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "characters/Characters.h"
+#include "games/common/TrickTable.h"
 
 namespace {
 
@@ -25,15 +25,8 @@ void CHeartsEngine::SetupPlayers(const SeatRecord seats[4])
     m_players.assign(4, CPlayer());
     for (int s = 0; s < 4; ++s) {
         m_totals[s] = 0;
-        CPlayer& p = m_players[s];
-        p.SetPlayerId(seats[s].playerId);
-        p.SetCharacter(seats[s].character);
-        if (IsValidCharacter(seats[s].playerId)) {
-            p.SetName(g_characters[seats[s].playerId].name);
-            p.SetSkill(g_characters[seats[s].playerId].skill);
-        } else {
-            p.SetName(seats[s].name);
-        }
+        // A computer seat's player id is its character.
+        SeatFromRecord(m_players[s], seats[s], seats[s].playerId);
     }
 }
 
@@ -209,27 +202,13 @@ bool CHeartsEngine::PlayCard(int seat, CCard card)
     if (card.suit == kHearts)
         m_heartsBroken = 1;
     m_trick[seat] = card;
-    for (int s = 0; s < 4; ++s) {
-        if (s == seat)
-            m_players[s].PlayCard(card);
-        else
-            m_players[s].NoteCardPlayed(card);
-    }
+    PlayToTable(m_players.data(), 4, seat, card);
     return true;
 }
 
 int CHeartsEngine::WinningSeat() const
 {
-    int best = -1;
-    for (int k = 0; k < 4; ++k) {
-        const int s = (m_leader + k) % 4;
-        const CCard c = m_trick[s];
-        if (c.IsEmpty())
-            continue;
-        if (best < 0 || (c.suit == m_trick[best].suit && c.rank > m_trick[best].rank))
-            best = s;
-    }
-    return best;
+    return TrickWinningSeat(m_trick, 4, m_leader, -1);
 }
 
 CCard CHeartsEngine::WinningCard() const
@@ -364,26 +343,10 @@ bool CHeartsEngine::Load(CBlockReader& in)
                  e.m_players[s].CountPlayedInSuit(suit) <= 13;
     }
     ok = ok && points <= 26;
-    // Every card in at most one place: a hand, the trick or a pass on its way.
-    int where[52] = {};
-    for (int s = 0; ok && s < 4; ++s) {
-        const CPlayer& p = e.m_players[s];
-        for (int i = 0; i < 52; ++i)
-            where[i] += p.HasCard(CCard::FromIndex(i)) ? 1 : 0;
-        for (int k = 0; k < p.GetReceivedCount(); ++k)
-            ++where[p.GetReceivedCards()[k].Index()];
-        if (e.m_trick[s].IsValid())
-            ++where[e.m_trick[s].Index()];
-    }
-    for (int i = 0; ok && i < 52; ++i)
-        ok = where[i] <= 1;
-    // The trick fills from the leader round the table without gaps.
-    bool gap = false;
-    for (int k = 0; ok && k < 4; ++k) {
-        const bool empty = e.m_trick[(e.m_leader + k) % 4].IsEmpty();
-        ok = !(gap && !empty);
-        gap = gap || empty;
-    }
+    // Every card in at most one place, a hand, the trick or a pass on its way, and the
+    // trick fills from the leader round the table without gaps.
+    ok = ok && EachCardOnce(e.m_trick, e.m_players.data(), 4, true) &&
+         TrickFillsFromLeader(e.m_trick, 4, e.m_leader);
     if (!ok) {
         in.Fail();
         return false;

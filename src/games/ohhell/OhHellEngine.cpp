@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "characters/Characters.h"
+#include "games/common/TrickTable.h"
 
 COhHellEngine::COhHellEngine(CDeck& deck, CRandom& random) : m_deck(&deck), m_random(&random)
 {
@@ -11,17 +11,10 @@ COhHellEngine::COhHellEngine(CDeck& deck, CRandom& random) : m_deck(&deck), m_ra
 void COhHellEngine::SetupPlayers(const SeatInfo seats[kOhHellSeats])
 {
     for (int seat = 0; seat < kOhHellSeats; ++seat) {
-        CPlayer& p = m_players[seat];
-        p = CPlayer();
-        p.SetPlayerId(seats[seat].playerId);
-        p.SetCharacter(seats[seat].character);
-        const int character = seats[seat].character;
-        if (seats[seat].playerId < 20 && IsValidCharacter(character)) {
-            p.SetName(g_characters[character].name);
-            p.SetSkill(g_characters[character].skill);
-        } else {
-            p.SetName(seats[seat].name);
-        }
+        // Only a seat below the human ids is a computer; its character names it.
+        m_players[seat] = CPlayer();
+        SeatFromRecord(m_players[seat], seats[seat],
+                       seats[seat].playerId < 20 ? seats[seat].character : -1);
         m_totals[seat] = 0;
         m_handScores[seat] = 0;
         m_tricks[seat] = 0;
@@ -158,29 +151,12 @@ void COhHellEngine::PlayCard(int seat, CCard card)
     m_trick[seat] = card;
     if (seat != m_leader && led >= 0 && card.suit != led)
         m_void[seat][led] = 1;
-    m_players[seat].PlayCard(card);
-    for (int other = 0; other < kOhHellSeats; ++other)
-        if (other != seat)
-            m_players[other].NoteCardPlayed(card);
+    PlayToTable(m_players.data(), kOhHellSeats, seat, card);
 }
 
 int COhHellEngine::WinningSeat() const
 {
-    int best = -1;
-    for (int i = 0; i < kOhHellSeats; ++i) {
-        const int seat = (m_leader + i) % kOhHellSeats;
-        const CCard c = m_trick[seat];
-        if (!c.IsValid())
-            continue;
-        if (best < 0) {
-            best = seat;
-            continue;
-        }
-        const CCard b = m_trick[best];
-        if ((c.suit == b.suit && c.rank > b.rank) || (c.suit == m_trump && b.suit != m_trump))
-            best = seat;
-    }
-    return best;
+    return TrickWinningSeat(m_trick, kOhHellSeats, m_leader, m_trump);
 }
 
 CCard COhHellEngine::WinningCard() const
@@ -328,27 +304,17 @@ bool COhHellEngine::Validate() const
     if (tricksDone > n)
         return false;
 
-    // Every card in at most one place: one hand or the trick.
-    int seen[52] = {};
+    // Every card in at most one place, one hand or the trick, and the trick fills from
+    // the leader round.
     int onTrick = 0;
     for (const CCard& c : m_trick) {
         if (!IsValidOrEmpty(c))
             return false;
-        if (c.IsValid()) {
-            ++seen[c.Index()];
-            ++onTrick;
-        }
+        onTrick += c.IsValid() ? 1 : 0;
     }
-    for (const CPlayer& p : m_players)
-        for (int i = 0; i < 52; ++i)
-            seen[i] += p.HasCard(CCard::FromIndex(i)) ? 1 : 0;
-    for (int count : seen)
-        if (count > 1)
-            return false;
-    // The trick fills from the leader round.
-    for (int i = 0; i < kOhHellSeats; ++i)
-        if (m_trick[(m_leader + i) % kOhHellSeats].IsValid() != (i < onTrick))
-            return false;
+    if (!EachCardOnce(m_trick, m_players.data(), kOhHellSeats, false) ||
+        !TrickFillsFromLeader(m_trick, kOhHellSeats, m_leader))
+        return false;
 
     // Each seat holds what it was dealt less one card per finished trick and the card it
     // has on the trick (a full trick may or may not be counted as finished yet).

@@ -93,6 +93,8 @@ public:
 private:
     // A safety net under the choices: every computer play is a held, legal card.
     CCard FirstLegalCard(int seat) const;
+    // Plays the chosen card, or the first legal one when the choice is not legal.
+    CCard PlayChecked(int seat, CCard card);
     static bool ValidSeat(int seat) { return seat >= 0 && seat < kOhHellSeats; }
     bool Validate() const;
     CCard LowestCard(int seat) const;

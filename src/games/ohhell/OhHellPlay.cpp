@@ -1,5 +1,6 @@
 // The computer's bids and plays. No random choice: the skill only decides when a seat
 // starts playing to lose.
+#include "games/common/TrickTable.h"
 #include "games/ohhell/OhHellEngine.h"
 
 namespace {
@@ -294,17 +295,16 @@ CCard COhHellEngine::ChooseLosingFollow(int seat) const
 
 CCard COhHellEngine::ChooseLead(int seat)
 {
-    CCard card = SelectLead(seat);
-    if (!IsLegalPlay(seat, card))
-        card = FirstLegalCard(seat);
-    if (card.IsValid())
-        PlayCard(seat, card);
-    return card;
+    return PlayChecked(seat, SelectLead(seat));
 }
 
 CCard COhHellEngine::ChooseFollow(int seat)
 {
-    CCard card = SelectFollow(seat);
+    return PlayChecked(seat, SelectFollow(seat));
+}
+
+CCard COhHellEngine::PlayChecked(int seat, CCard card)
+{
     if (!IsLegalPlay(seat, card))
         card = FirstLegalCard(seat);
     if (card.IsValid())
@@ -315,8 +315,5 @@ CCard COhHellEngine::ChooseFollow(int seat)
 CCard COhHellEngine::FirstLegalCard(int seat) const
 {
     // Only a hand with no card at all has nothing to play.
-    for (int i = 0; i < 52; ++i)
-        if (IsLegalPlay(seat, CCard::FromIndex(i)))
-            return CCard::FromIndex(i);
-    return kEmptyCard;
+    return FirstLegalByIndex([&](CCard c) { return IsLegalPlay(seat, c); });
 }

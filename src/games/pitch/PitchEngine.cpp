@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "characters/Characters.h"
+#include "games/common/TrickTable.h"
 
 CAuctionPitchEngine::CAuctionPitchEngine(CDeck& deck, CRandom& random)
     : m_deck(&deck), m_random(&random)
@@ -13,17 +13,10 @@ int CAuctionPitchEngine::SetupGame(const SeatInfo seats[kPitchSeats])
 {
     m_playerCount = kPitchSeats;
     for (int seat = 0; seat < kPitchSeats; ++seat) {
-        CPlayer& p = m_players[seat];
-        p = CPlayer();
-        p.SetPlayerId(seats[seat].playerId);
-        p.SetCharacter(seats[seat].character);
-        const int character = seats[seat].character;
-        if (seats[seat].playerId < 20 && IsValidCharacter(character)) {
-            p.SetName(g_characters[character].name);
-            p.SetSkill(g_characters[character].skill);
-        } else {
-            p.SetName(seats[seat].name);
-        }
+        // Only a seat below the human ids is a computer; its character names it.
+        m_players[seat] = CPlayer();
+        SeatFromRecord(m_players[seat], seats[seat],
+                       seats[seat].playerId < 20 ? seats[seat].character : -1);
         m_totals[seat] = 0;
         m_handPoints[seat] = 0;
         m_trick[seat] = kEmptyCard;
@@ -155,29 +148,12 @@ void CAuctionPitchEngine::PlayCard(int seat, CCard card)
     if (seat != m_leader && led >= 0 && card.suit != led && card.suit != m_trump)
         m_void[seat][led] = 1;
     m_trick[seat] = card;
-    m_players[seat].PlayCard(card);
-    for (int other = 0; other < kPitchSeats; ++other)
-        if (other != seat)
-            m_players[other].NoteCardPlayed(card);
+    PlayToTable(m_players.data(), kPitchSeats, seat, card);
 }
 
 int CAuctionPitchEngine::TrickWinner() const
 {
-    int best = -1;
-    for (int i = 0; i < kPitchSeats; ++i) {
-        const int seat = (m_leader + i) % kPitchSeats;
-        const CCard c = m_trick[seat];
-        if (!c.IsValid())
-            continue;
-        if (best < 0) {
-            best = seat;
-            continue;
-        }
-        const CCard b = m_trick[best];
-        if ((c.suit == b.suit && c.rank > b.rank) || (c.suit == m_trump && b.suit != m_trump))
-            best = seat;
-    }
-    return best;
+    return TrickWinningSeat(m_trick, kPitchSeats, m_leader, m_trump);
 }
 
 CCard CAuctionPitchEngine::WinningCard() const
@@ -344,26 +320,17 @@ bool CAuctionPitchEngine::Validate() const
                 return false;
     }
 
-    // Every card in at most one place: one hand or the trick.
-    int seen[52] = {};
+    // Every card in at most one place, one hand or the trick, and the trick fills from
+    // the leader round.
     int onTrick = 0;
     for (const CCard& c : m_trick) {
         if (!IsValidOrEmpty(c))
             return false;
-        if (c.IsValid()) {
-            ++seen[c.Index()];
-            ++onTrick;
-        }
+        onTrick += c.IsValid() ? 1 : 0;
     }
-    for (const CPlayer& p : m_players)
-        for (int i = 0; i < 52; ++i)
-            seen[i] += p.HasCard(CCard::FromIndex(i)) ? 1 : 0;
-    for (int count : seen)
-        if (count > 1)
-            return false;
-    for (int i = 0; i < kPitchSeats; ++i)
-        if (m_trick[(m_leader + i) % kPitchSeats].IsValid() != (i < onTrick))
-            return false;
+    if (!EachCardOnce(m_trick, m_players.data(), kPitchSeats, false) ||
+        !TrickFillsFromLeader(m_trick, kPitchSeats, m_leader))
+        return false;
     if (onTrick > 0 && !m_trumpPlayed)
         return false;
 

@@ -1,5 +1,6 @@
 // The computer's bids and plays. No random choice: the skill weighs the suits at bid
 // time.
+#include "games/common/TrickTable.h"
 #include "games/pitch/PitchEngine.h"
 
 #include <algorithm>
@@ -406,17 +407,16 @@ CCard CAuctionPitchEngine::ChooseLowCard(int seat) const
 
 CCard CAuctionPitchEngine::ChooseLead(int seat)
 {
-    CCard card = SelectLead(seat);
-    if (!IsLegalPlay(seat, card))
-        card = FirstLegalCard(seat);
-    if (card.IsValid())
-        PlayCard(seat, card);
-    return card;
+    return PlayChecked(seat, SelectLead(seat));
 }
 
 CCard CAuctionPitchEngine::ChooseFollow(int seat)
 {
-    CCard card = SelectFollow(seat);
+    return PlayChecked(seat, SelectFollow(seat));
+}
+
+CCard CAuctionPitchEngine::PlayChecked(int seat, CCard card)
+{
     if (!IsLegalPlay(seat, card))
         card = FirstLegalCard(seat);
     if (card.IsValid())
@@ -427,8 +427,5 @@ CCard CAuctionPitchEngine::ChooseFollow(int seat)
 CCard CAuctionPitchEngine::FirstLegalCard(int seat) const
 {
     // Only a hand with no card at all has nothing to play.
-    for (int i = 0; i < 52; ++i)
-        if (IsLegalPlay(seat, CCard::FromIndex(i)))
-            return CCard::FromIndex(i);
-    return kEmptyCard;
+    return FirstLegalByIndex([&](CCard c) { return IsLegalPlay(seat, c); });
 }

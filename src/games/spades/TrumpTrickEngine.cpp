@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "characters/Characters.h"
+#include "games/common/TrickTable.h"
 
 CTrumpTrickEngine::CTrumpTrickEngine(CDeck& deck, CRandom& random, int trump)
     : m_deck(&deck), m_random(&random), m_trump(trump)
@@ -16,15 +16,8 @@ void CTrumpTrickEngine::SetupPlayers(const SeatRecord seats[4])
     m_players.assign(4, CPlayer());
     for (int s = 0; s < 4; ++s) {
         m_totals[s] = 0;
-        CPlayer& p = m_players[s];
-        p.SetPlayerId(seats[s].playerId);
-        p.SetCharacter(seats[s].character);
-        if (IsValidCharacter(seats[s].playerId)) {
-            p.SetName(g_characters[seats[s].playerId].name);
-            p.SetSkill(g_characters[seats[s].playerId].skill);
-        } else {
-            p.SetName(seats[s].name);
-        }
+        // A computer seat's player id is its character.
+        SeatFromRecord(m_players[s], seats[s], seats[s].playerId);
     }
 }
 
@@ -72,18 +65,7 @@ void CTrumpTrickEngine::StartTrick(int leader)
 
 int CTrumpTrickEngine::TrickWinner() const
 {
-    int best = -1;
-    for (int k = 0; k < 4; ++k) {
-        const int s = (m_leader + k) % 4;
-        const CCard c = m_trick[s];
-        if (c.IsEmpty())
-            continue;
-        const CCard b = best < 0 ? kEmptyCard : m_trick[best];
-        if (best < 0 || (c.suit == b.suit && c.rank > b.rank) ||
-            (c.suit == m_trump && b.suit != m_trump))
-            best = s;
-    }
-    return best;
+    return TrickWinningSeat(m_trick, 4, m_leader, m_trump);
 }
 
 CCard CTrumpTrickEngine::WinningCard() const
@@ -142,12 +124,7 @@ void CTrumpTrickEngine::PutOnTrick(int seat, CCard card)
             m_voidFlags[seat][led] = 1;
     }
     m_trick[seat] = card;
-    for (int s = 0; s < 4; ++s) {
-        if (s == seat)
-            m_players[s].PlayCard(card);
-        else
-            m_players[s].NoteCardPlayed(card);
-    }
+    PlayToTable(m_players.data(), 4, seat, card);
 }
 
 bool CTrumpTrickEngine::IsOpponent(int seat, int other) const
@@ -501,7 +478,6 @@ bool IsSoundTrickState(int dealer, int leader, const int32_t tricks[4],
     if (dealer < 0 || dealer > 3 || leader < 0 || leader > 3 || players.size() != 4)
         return false;
     int trickSum = 0;
-    int where[52] = {};
     for (int s = 0; s < 4; ++s) {
         if (tricks[s] < 0 || tricks[s] > 13 || !IsValidOrEmpty(trick[s]))
             return false;
@@ -510,29 +486,12 @@ bool IsSoundTrickState(int dealer, int leader, const int32_t tricks[4],
             if ((voidFlags[s][suit] != 0 && voidFlags[s][suit] != 1) ||
                 players[s].CountKnownInSuit(suit) > 13 || players[s].CountPlayedInSuit(suit) > 13)
                 return false;
-        const CPlayer& p = players[s];
-        if (p.GetCardCount() > 13)
+        if (players[s].GetCardCount() > 13)
             return false;
-        for (int i = 0; i < 52; ++i)
-            where[i] += p.HasCard(CCard::FromIndex(i)) ? 1 : 0;
-        for (int k = 0; k < p.GetReceivedCount(); ++k)
-            ++where[p.GetReceivedCards()[k].Index()];
-        if (trick[s].IsValid())
-            ++where[trick[s].Index()];
     }
-    if (trickSum > 13)
-        return false;
-    for (int n : where)
-        if (n > 1)
-            return false;
-    bool gap = false;
-    for (int k = 0; k < 4; ++k) {
-        const bool empty = trick[(leader + k) % 4].IsEmpty();
-        if (gap && !empty)
-            return false;
-        gap = gap || empty;
-    }
-    return true;
+    // Every card in at most one place: a hand, the trick or a pass on its way.
+    return trickSum <= 13 && EachCardOnce(trick, players.data(), 4, true) &&
+           TrickFillsFromLeader(trick, 4, leader);
 }
 
 int TrickGameWinner(const int32_t totals[4], bool teamPlay, int winningScore)

@@ -1,0 +1,73 @@
+#include "games/common/TrickTable.h"
+
+#include "characters/Characters.h"
+
+void SeatFromRecord(CPlayer& player, const SeatRecord& seat, int rosterIndex)
+{
+    player.SetPlayerId(seat.playerId);
+    player.SetCharacter(seat.character);
+    if (IsValidCharacter(rosterIndex)) {
+        player.SetName(g_characters[rosterIndex].name);
+        player.SetSkill(g_characters[rosterIndex].skill);
+    } else {
+        player.SetName(seat.name);
+    }
+}
+
+int TrickWinningSeat(const CCard trick[], int seats, int leader, int trump)
+{
+    int best = -1;
+    for (int i = 0; i < seats; ++i) {
+        const int seat = (leader + i) % seats;
+        const CCard c = trick[seat];
+        if (!c.IsValid())
+            continue;
+        if (best < 0) {
+            best = seat;
+            continue;
+        }
+        const CCard b = trick[best];
+        if ((c.suit == b.suit && c.rank > b.rank) || (c.suit == trump && b.suit != trump))
+            best = seat;
+    }
+    return best;
+}
+
+void PlayToTable(CPlayer players[], int seats, int seat, CCard card)
+{
+    players[seat].PlayCard(card);
+    for (int other = 0; other < seats; ++other)
+        if (other != seat)
+            players[other].NoteCardPlayed(card);
+}
+
+bool EachCardOnce(const CCard trick[], const CPlayer players[], int seats, bool countPassed)
+{
+    int where[52] = {};
+    for (int s = 0; s < seats; ++s) {
+        const CPlayer& p = players[s];
+        for (int i = 0; i < 52; ++i)
+            where[i] += p.HasCard(CCard::FromIndex(i)) ? 1 : 0;
+        if (countPassed)
+            for (int k = 0; k < p.GetReceivedCount(); ++k)
+                ++where[p.GetReceivedCards()[k].Index()];
+        if (trick[s].IsValid())
+            ++where[trick[s].Index()];
+    }
+    for (int n : where)
+        if (n > 1)
+            return false;
+    return true;
+}
+
+bool TrickFillsFromLeader(const CCard trick[], int seats, int leader)
+{
+    bool gap = false;
+    for (int k = 0; k < seats; ++k) {
+        const bool empty = trick[(leader + k) % seats].IsEmpty();
+        if (gap && !empty)
+            return false;
+        gap = gap || empty;
+    }
+    return true;
+}
