@@ -41,6 +41,36 @@ void PlayToTable(CPlayer players[], int seats, int seat, CCard card)
             players[other].NoteCardPlayed(card);
 }
 
+void SaveSeatTable(CBlockWriter& out, const int32_t voids[][4], const CCard trick[],
+                   const CPlayer* players, int seats)
+{
+    for (int s = 0; s < seats; ++s)
+        for (int suit = 0; suit < 4; ++suit)
+            out.PutInt32(voids[s][suit]);
+    for (int s = 0; s < seats; ++s)
+        out.PutCard(trick[s]);
+    for (int s = 0; s < seats; ++s) {
+        if (players)
+            players[s].Save(out);
+        else
+            CPlayer().Save(out);
+    }
+}
+
+bool LoadSeatTable(CBlockReader& in, int32_t voids[][4], CCard trick[], CPlayer players[],
+                   int seats)
+{
+    for (int s = 0; s < seats; ++s)
+        for (int suit = 0; suit < 4; ++suit)
+            voids[s][suit] = in.Int32();
+    for (int s = 0; s < seats; ++s)
+        trick[s] = in.Card();
+    for (int s = 0; s < seats; ++s)
+        if (!players[s].Load(in))
+            return false;
+    return true;
+}
+
 bool EachCardOnce(const CCard trick[], const CPlayer players[], int seats, bool countPassed)
 {
     int where[52] = {};

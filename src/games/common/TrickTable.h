@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/Block.h"
 #include "cards/Card.h"
 #include "cards/Player.h"
 #include "cards/SeatRecord.h"
@@ -18,6 +19,14 @@ int TrickWinningSeat(const CCard trick[], int seats, int leader, int trump);
 
 // The seat plays the card from its hand; every other seat notes it as seen.
 void PlayToTable(CPlayer players[], int seats, int seat, CCard card);
+
+// The part of an engine block that holds the table, in this order: the void flags, the
+// trick and the seats' records. Without players (null) empty records stand in. Load
+// reads into the caller's scratch engine and is false when a seat's record is refused.
+void SaveSeatTable(CBlockWriter& out, const int32_t voids[][4], const CCard trick[],
+                   const CPlayer* players, int seats);
+bool LoadSeatTable(CBlockReader& in, int32_t voids[][4], CCard trick[], CPlayer players[],
+                   int seats);
 
 // Loader checks; the trick's cards must already be known to be valid or empty.
 // No card in two places among the hands, the trick and, with countPassed, the cards a

@@ -275,17 +275,7 @@ void CHeartsEngine::Save(CBlockWriter& out) const
     out.PutInt32(m_endingScore);
     out.PutInt32(m_deuceLead);
     out.PutInt32(m_heartsBrokenBeforeLed);
-    for (const auto& row : m_voidFlags)
-        for (int32_t v : row)
-            out.PutInt32(v);
-    for (const CCard& c : m_trick)
-        out.PutCard(c);
-    for (int s = 0; s < 4; ++s) {
-        if (HasPlayers())
-            m_players[s].Save(out);
-        else
-            CPlayer().Save(out);
-    }
+    SaveSeatTable(out, m_voidFlags, m_trick, HasPlayers() ? m_players.data() : nullptr, 4);
     for (int32_t v : m_leadScores)
         out.PutInt32(v);
     out.PutInt32(m_heartsBroken);
@@ -309,15 +299,9 @@ bool CHeartsEngine::Load(CBlockReader& in)
     e.m_endingScore = in.Int32();
     e.m_deuceLead = in.Int32();
     e.m_heartsBrokenBeforeLed = in.Int32();
-    for (auto& row : e.m_voidFlags)
-        for (int32_t& v : row)
-            v = in.Int32();
-    for (CCard& c : e.m_trick)
-        c = in.Card();
     e.m_players.assign(4, CPlayer());
-    for (CPlayer& p : e.m_players)
-        if (!p.Load(in))
-            return false;
+    if (!LoadSeatTable(in, e.m_voidFlags, e.m_trick, e.m_players.data(), 4))
+        return false;
     for (int32_t& v : e.m_leadScores)
         v = in.Int32();
     e.m_heartsBroken = in.Int32();

@@ -3,80 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "games/common/HandQueries.h"
 #include "games/hearts/HeartsEngine.h"
 
 namespace {
 
-struct LowHigh
-{
-    int sureLow = 0;
-    int likelyLow = 0;
-    int sureHigh = 0;
-    int likelyHigh = 0;
-};
-
-LowHigh CountLowHigh(const CPlayer& p, int suit, double threshold)
-{
-    LowHigh out;
-    const int unseen = 13 - p.CountKnownInSuit(suit);
-    int u = 0;
-    for (int r = kTwo; r <= kAce; ++r) {
-        const CCard c(suit, r);
-        if (p.HasCard(c)) {
-            if (u == 0)
-                ++out.sureLow;
-            else if (unseen > 0 && static_cast<double>(u) / unseen <= threshold)
-                ++out.likelyLow;
-            else
-                break;
-        }
-        if (!p.IsKnown(c))
-            ++u;
-    }
-    u = 0;
-    for (int r = kAce; r >= kTwo; --r) {
-        const CCard c(suit, r);
-        if (p.HasCard(c)) {
-            if (u == 0)
-                ++out.sureHigh;
-            else if (unseen > 0 && static_cast<double>(u) / unseen <= threshold)
-                ++out.likelyHigh;
-            else
-                break;
-        }
-        if (!p.IsKnown(c))
-            ++u;
-    }
-    return out;
-}
-
-// Suits by rating, best first; equal ratings keep suit order.
-template <typename Rate> std::array<int, 4> SortSuits(Rate rate)
-{
-    std::array<int, 4> order = {0, 1, 2, 3};
-    std::array<int, 4> rating;
-    for (int s = 0; s < 4; ++s)
-        rating[s] = rate(s);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return rating[a] > rating[b]; });
-    return order;
-}
-
-CCard Highest(const CPlayer& p, int suit, int below = 13)
-{
-    for (int r = below - 1; r >= kTwo; --r)
-        if (p.HasCard(CCard(suit, r)))
-            return CCard(suit, r);
-    return kEmptyCard;
-}
-
-CCard Lowest(const CPlayer& p, int suit, int above = -1)
-{
-    for (int r = above + 1; r <= kAce; ++r)
-        if (p.HasCard(CCard(suit, r)))
-            return CCard(suit, r);
-    return kEmptyCard;
-}
+using hand_query::CountLowHigh;
+using hand_query::Highest;
+using hand_query::Lowest;
+using hand_query::LowHigh;
+using hand_query::SortSuits;
 
 // The n-th held card of a suit counting down from the given rank (n = 1 the highest).
 CCard NthFromTop(const CPlayer& p, int suit, int n, int from = kAce)

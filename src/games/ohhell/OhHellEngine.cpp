@@ -220,13 +220,7 @@ void COhHellEngine::Save(CBlockWriter& out) const
     for (const int32_t* row : {m_bids, m_totals, m_handScores, m_tricks})
         for (int seat = 0; seat < kOhHellSeats; ++seat)
             out.PutInt32(row[seat]);
-    for (const auto& seatVoids : m_void)
-        for (int32_t v : seatVoids)
-            out.PutInt32(v);
-    for (const CCard& c : m_trick)
-        out.PutCard(c);
-    for (const CPlayer& p : m_players)
-        p.Save(out);
+    SaveSeatTable(out, m_void, m_trick, m_players.data(), kOhHellSeats);
     out.PutInt32(m_reserved);
     out.PutInt32(m_trump);
     out.PutCard(m_turned);
@@ -246,14 +240,8 @@ bool COhHellEngine::Load(CBlockReader& in)
     for (int32_t* row : {e.m_bids, e.m_totals, e.m_handScores, e.m_tricks})
         for (int seat = 0; seat < kOhHellSeats; ++seat)
             row[seat] = in.Int32();
-    for (auto& seatVoids : e.m_void)
-        for (int32_t& v : seatVoids)
-            v = in.Int32();
-    for (CCard& c : e.m_trick)
-        c = in.Card();
-    for (CPlayer& p : e.m_players)
-        if (!p.Load(in))
-            return false;
+    if (!LoadSeatTable(in, e.m_void, e.m_trick, e.m_players.data(), kOhHellSeats))
+        return false;
     e.m_reserved = in.Int32();
     e.m_trump = in.Int32();
     e.m_turned = in.Card();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "games/common/TrickTable.h"
+
 namespace {
 
 constexpr int kMaxTotal = 10000000;
@@ -152,17 +154,7 @@ void CSpadesEngine::Save(CBlockWriter& out) const
     for (const int32_t* row : {m_bids, m_totals, m_handPoints, m_tricks})
         for (int s = 0; s < 4; ++s)
             out.PutInt32(row[s]);
-    for (const auto& row : m_voidFlags)
-        for (int32_t v : row)
-            out.PutInt32(v);
-    for (const CCard& c : m_trick)
-        out.PutCard(c);
-    for (int s = 0; s < 4; ++s) {
-        if (HasPlayers())
-            m_players[s].Save(out);
-        else
-            CPlayer().Save(out);
-    }
+    SaveSeatTable(out, m_voidFlags, m_trick, HasPlayers() ? m_players.data() : nullptr, 4);
     out.PutInt32(m_winningScore);
     out.PutInt32(m_spadesBroken);
     out.PutInt32(m_teamPlay);
@@ -180,15 +172,9 @@ bool CSpadesEngine::Load(CBlockReader& in)
     for (int32_t* row : {e.m_bids, e.m_totals, e.m_handPoints, e.m_tricks})
         for (int s = 0; s < 4; ++s)
             row[s] = in.Int32();
-    for (auto& row : e.m_voidFlags)
-        for (int32_t& v : row)
-            v = in.Int32();
-    for (CCard& c : e.m_trick)
-        c = in.Card();
     e.m_players.assign(4, CPlayer());
-    for (CPlayer& p : e.m_players)
-        if (!p.Load(in))
-            return false;
+    if (!LoadSeatTable(in, e.m_voidFlags, e.m_trick, e.m_players.data(), 4))
+        return false;
     SpadesRules rules;
     rules.winningScore = in.Int32();
     e.m_spadesBroken = in.Int32();

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "games/common/HandQueries.h"
 #include "games/spades/SpadesEngine.h"
 
 namespace {
 
-CCard Lowest(const CPlayer& p, int suit, int above = -1)
-{
-    for (int r = above + 1; r <= kAce; ++r)
-        if (p.HasCard(CCard(suit, r)))
-            return CCard(suit, r);
-    return kEmptyCard;
-}
-
-CCard Highest(const CPlayer& p, int suit, int below = 13)
-{
-    for (int r = below - 1; r >= kTwo; --r)
-        if (p.HasCard(CCard(suit, r)))
-            return CCard(suit, r);
-    return kEmptyCard;
-}
+using hand_query::Highest;
+using hand_query::Lowest;
+using hand_query::SortSuits;
 
 // The nil-safety counters of one suit: held cards with no unseen card beyond them
 // (bottom, top) and with at most 30 % of the unseen cards beyond them (low, high).
@@ -35,46 +24,11 @@ struct NilCounts
 
 void AddNilCounts(const CPlayer& p, int suit, NilCounts& n)
 {
-    const int unseen = 13 - p.CountKnownInSuit(suit);
-    int u = 0;
-    for (int r = kTwo; r <= kAce; ++r) {
-        const CCard c(suit, r);
-        if (p.HasCard(c)) {
-            if (u == 0)
-                ++n.bottom;
-            else if (unseen > 0 && static_cast<double>(u) / unseen <= 0.3)
-                ++n.low;
-            else
-                break;
-        }
-        if (!p.IsKnown(c))
-            ++u;
-    }
-    u = 0;
-    for (int r = kAce; r >= kTwo; --r) {
-        const CCard c(suit, r);
-        if (p.HasCard(c)) {
-            if (u == 0)
-                ++n.top;
-            else if (unseen > 0 && static_cast<double>(u) / unseen <= 0.3)
-                ++n.high;
-            else
-                break;
-        }
-        if (!p.IsKnown(c))
-            ++u;
-    }
-}
-
-template <typename Rate> std::array<int, 4> SortSuits(Rate rate)
-{
-    std::array<int, 4> order = {0, 1, 2, 3};
-    std::array<int, 4> rating;
-    for (int s = 0; s < 4; ++s)
-        rating[s] = rate(s);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return rating[a] > rating[b]; });
-    return order;
+    const hand_query::LowHigh c = hand_query::CountLowHigh(p, suit, 0.3);
+    n.bottom += c.sureLow;
+    n.low += c.likelyLow;
+    n.top += c.sureHigh;
+    n.high += c.likelyHigh;
 }
 
 constexpr int kSideSuits[3] = {kClubs, kDiamonds, kHearts};

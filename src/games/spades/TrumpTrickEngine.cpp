@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "games/common/HandQueries.h"
 #include "games/common/TrickTable.h"
 
 CTrumpTrickEngine::CTrumpTrickEngine(CDeck& deck, CRandom& random, int trump)
@@ -172,25 +173,9 @@ CCard CTrumpTrickEngine::LowestUpThroughSeen(int seat, CCard start) const
 
 namespace {
 
-CCard Lowest(const CPlayer& p, int suit, int above = -1)
-{
-    if (suit < 0)
-        return kEmptyCard;
-    for (int r = above + 1; r <= kAce; ++r)
-        if (p.HasCard(CCard(suit, r)))
-            return CCard(suit, r);
-    return kEmptyCard;
-}
-
-CCard Highest(const CPlayer& p, int suit, int below = 13)
-{
-    if (suit < 0)
-        return kEmptyCard;
-    for (int r = below - 1; r >= kTwo; --r)
-        if (p.HasCard(CCard(suit, r)))
-            return CCard(suit, r);
-    return kEmptyCard;
-}
+// No suit (-1) holds no card, so these give the empty card for it.
+using hand_query::Highest;
+using hand_query::Lowest;
 
 } // namespace
 
