@@ -4,23 +4,14 @@
 #include <functional>
 #include <vector>
 
+#include "../common/BlockBytes.h"
 #include "crib_fixture.h"
 #include "games/cribbage/CribbageRules.h"
 
 namespace {
 
-std::vector<uint8_t> SaveBlock(const CCribbageEngine& e)
-{
-    CBlockWriter w;
-    e.Save(w);
-    return w.Bytes();
-}
-
-void PutInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
+using game_test::PutInt32;
+using game_test::SaveBytes;
 
 constexpr size_t kPlayers = 24;
 constexpr size_t kStarter = kPlayers + 3 * CPlayer::kBlockSize;
@@ -49,7 +40,7 @@ struct MidGame : CribTable
 TEST(CribbageSave, BlockRoundTrips)
 {
     MidGame g;
-    const std::vector<uint8_t> bytes = SaveBlock(g.engine);
+    const std::vector<uint8_t> bytes = SaveBytes(g.engine);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(CCribbageEngine::kBlockSize));
 
     CRandom random(1);
@@ -59,7 +50,7 @@ TEST(CribbageSave, BlockRoundTrips)
     CBlockReader in(bytes);
     ASSERT_TRUE(copy.Load(in));
     EXPECT_TRUE(in.AtEnd());
-    EXPECT_EQ(SaveBlock(copy), bytes);
+    EXPECT_EQ(SaveBytes(copy), bytes);
     EXPECT_EQ(deck.GetKind(), 0);
     EXPECT_EQ(copy.GetHand(1)->GetName(), "Lee");
     EXPECT_EQ(copy.GetStarter(), g.engine.GetStarter());
@@ -70,7 +61,7 @@ TEST(CribbageSave, BlockRoundTrips)
 TEST(CribbageSave, DamagedBlocksAreRefusedAndChangeNothing)
 {
     MidGame g;
-    const std::vector<uint8_t> good = SaveBlock(g.engine);
+    const std::vector<uint8_t> good = SaveBytes(g.engine);
     const int32_t heldCard = [&] {
         for (int i = 0; i < 52; ++i)
             if (g.engine.GetHand(0)->HasCard(CCard::FromIndex(i)))
@@ -82,24 +73,24 @@ TEST(CribbageSave, DamagedBlocksAreRefusedAndChangeNothing)
         const char* name;
         std::function<void(std::vector<uint8_t>&)> apply;
     } cases[] = {
-        {"dealer 2", [](auto& b) { PutInt(b, 0, 2); }},
-        {"three players", [](auto& b) { PutInt(b, 4, 3); }},
-        {"score above the cap", [](auto& b) { PutInt(b, 8, 122); }},
-        {"negative score", [](auto& b) { PutInt(b, 12, -1); }},
+        {"dealer 2", [](auto& b) { PutInt32(b, 0, 2); }},
+        {"three players", [](auto& b) { PutInt32(b, 4, 3); }},
+        {"score above the cap", [](auto& b) { PutInt32(b, 8, 122); }},
+        {"negative score", [](auto& b) { PutInt32(b, 12, -1); }},
         {"starter also in a hand",
          [&](auto& b) {
-             PutInt(b, kStarter, heldCard / 13);
-             PutInt(b, kStarter + 4, heldCard % 13);
+             PutInt32(b, kStarter, heldCard / 13);
+             PutInt32(b, kStarter + 4, heldCard % 13);
          }},
-        {"starter not a card", [](auto& b) { PutInt(b, kStarter, 4); }},
-        {"count not the sum of the sequence", [](auto& b) { PutInt(b, kCount, 30); }},
-        {"go marker 2", [](auto& b) { PutInt(b, kCount + 4, 2); }},
-        {"nine cards in the sequence", [](auto& b) { PutInt(b, kSequenceLength, 9); }},
-        {"sequence shorter than its cards", [](auto& b) { PutInt(b, kSequenceLength, 1); }},
-        {"game length 3", [](auto& b) { PutInt(b, kGameLength, 3); }},
-        {"deck of two copies", [](auto& b) { PutInt(b, kDeck + 948, 2); }},
+        {"starter not a card", [](auto& b) { PutInt32(b, kStarter, 4); }},
+        {"count not the sum of the sequence", [](auto& b) { PutInt32(b, kCount, 30); }},
+        {"go marker 2", [](auto& b) { PutInt32(b, kCount + 4, 2); }},
+        {"nine cards in the sequence", [](auto& b) { PutInt32(b, kSequenceLength, 9); }},
+        {"sequence shorter than its cards", [](auto& b) { PutInt32(b, kSequenceLength, 1); }},
+        {"game length 3", [](auto& b) { PutInt32(b, kGameLength, 3); }},
+        {"deck of two copies", [](auto& b) { PutInt32(b, kDeck + 948, 2); }},
         {"deck missing a card", [](auto& b) { b[kDeck + 5] = 0; }},
-        {"player block flag 2", [](auto& b) { PutInt(b, kPlayers, 2); }},
+        {"player block flag 2", [](auto& b) { PutInt32(b, kPlayers, 2); }},
         {"cut short", [](auto& b) { b.pop_back(); }},
         {"empty", [](auto& b) { b.clear(); }},
     };
@@ -109,11 +100,11 @@ TEST(CribbageSave, DamagedBlocksAreRefusedAndChangeNothing)
         MidGame other;
         other.random.Seed(3);
         other.engine.Deal(1);
-        const std::vector<uint8_t> before = SaveBlock(other.engine);
+        const std::vector<uint8_t> before = SaveBytes(other.engine);
         CBlockReader in(bad);
         EXPECT_FALSE(other.engine.Load(in)) << d.name;
         EXPECT_FALSE(in.Ok()) << d.name;
-        EXPECT_EQ(SaveBlock(other.engine), before) << d.name;
+        EXPECT_EQ(SaveBytes(other.engine), before) << d.name;
     }
 }
 
@@ -130,21 +121,14 @@ TEST(CribbageSave, RandomDamageIsRefusedOrPlaysOn)
     for (int round = 0; round < 400; ++round) {
         MidGame g;
         g.random.Seed(static_cast<uint64_t>(round));
-        std::vector<uint8_t> bytes = SaveBlock(g.engine);
-        const int flips = 1 + damage.Below(3);
-        for (int i = 0; i < flips; ++i) {
-            // Mostly the small fields around the sequence, sometimes anywhere.
-            const size_t at =
-                damage.Percent(50)
-                    ? kStarter + static_cast<size_t>(damage.Below(92))
-                    : static_cast<size_t>(damage.Below(static_cast<int>(bytes.size())));
-            bytes[at] ^= static_cast<uint8_t>(1 + damage.Below(255));
-        }
+        std::vector<uint8_t> bytes = SaveBytes(g.engine);
+        // Mostly the small fields around the sequence, sometimes anywhere.
+        game_test::FlipBytes(bytes, damage, kStarter, 92);
         MidGame other;
-        const std::vector<uint8_t> before = SaveBlock(other.engine);
+        const std::vector<uint8_t> before = SaveBytes(other.engine);
         CBlockReader in(bytes);
         if (!other.engine.Load(in)) {
-            EXPECT_EQ(SaveBlock(other.engine), before) << round;
+            EXPECT_EQ(SaveBytes(other.engine), before) << round;
             continue;
         }
         ++accepted;

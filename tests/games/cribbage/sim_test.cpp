@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "../common/SimChecks.h"
 #include "characters/Characters.h"
 #include "crib_fixture.h"
 #include "games/cribbage/CribbageRules.h"
@@ -211,16 +212,7 @@ private:
         EXPECT_LE(m_engine.GetCount(), 31);
 
         // Save then load gives the same state.
-        CBlockWriter w;
-        m_engine.Save(w);
-        CRandom random(0);
-        CDeck deck(random);
-        CCribbageEngine copy(deck, random);
-        CBlockReader in(w.Bytes());
-        ASSERT_TRUE(copy.Load(in));
-        CBlockWriter again;
-        copy.Save(again);
-        EXPECT_EQ(again.Bytes(), w.Bytes());
+        game_test::ExpectLoadsBack(m_engine);
     }
 
     CRandom m_random;

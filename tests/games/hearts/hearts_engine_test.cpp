@@ -3,16 +3,8 @@
 #include "../spades/TrickSim.h"
 #include "HeartsFixture.h"
 
-namespace {
-
-std::vector<uint8_t> SaveBytes(const CHeartsEngine& e)
-{
-    CBlockWriter w;
-    e.Save(w);
-    return w.Bytes();
-}
-
-} // namespace
+using game_test::PutInt32;
+using game_test::SaveBytes;
 
 TEST(HeartsEngine, SetupTakesCharacterNamesAndSkills)
 {
@@ -166,13 +158,8 @@ TEST(HeartsEngine, ScoringTable)
         t.engine.SetGoTo0(c.goTo0);
         t.engine.SetEndingScore(100);
         // Build the state through a block so totals and points are exact.
-        CBlockWriter w;
-        t.engine.Save(w);
-        std::vector<uint8_t> b = w.Bytes();
-        auto put = [&](size_t at, int32_t v) {
-            for (int k = 0; k < 4; ++k)
-                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
-        };
+        std::vector<uint8_t> b = SaveBytes(t.engine);
+        auto put = [&](size_t at, int32_t v) { PutInt32(b, at, v); };
         for (int s = 0; s < 4; ++s) {
             put(12 + 4 * s, c.before[s]);
             put(28 + 4 * s, c.points[s]);
@@ -202,10 +189,6 @@ TEST(HeartsEngine, BlockRoundTripAndRefusals)
     EXPECT_EQ(SaveBytes(other.engine), bytes);
     EXPECT_EQ(other.engine.GetEndingScore(), 75);
 
-    auto put = [](std::vector<uint8_t>& b, size_t at, int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
-    };
     struct Damage
     {
         const char* name;
@@ -223,7 +206,7 @@ TEST(HeartsEngine, BlockRoundTripAndRefusals)
     const std::vector<uint8_t> before = SaveBytes(other.engine);
     for (const Damage& d : damages) {
         std::vector<uint8_t> b = bytes;
-        put(b, d.at, d.value);
+        PutInt32(b, d.at, d.value);
         CBlockReader r(b);
         EXPECT_FALSE(other.engine.Load(r)) << d.name;
         EXPECT_EQ(SaveBytes(other.engine), before) << d.name << " changed the engine";
@@ -235,8 +218,8 @@ TEST(HeartsEngine, BlockRoundTripAndRefusals)
             if (other.engine.GetPlayer(1)->HasCard(CCard::FromIndex(i)))
                 held = CCard::FromIndex(i);
         std::vector<uint8_t> b = bytes;
-        put(b, 144, held.suit);
-        put(b, 148, held.rank);
+        PutInt32(b, 144, held.suit);
+        PutInt32(b, 148, held.rank);
         CBlockReader r(b);
         EXPECT_FALSE(other.engine.Load(r)) << "card in two places";
         EXPECT_EQ(SaveBytes(other.engine), before);
@@ -248,8 +231,8 @@ TEST(HeartsEngine, BlockRoundTripAndRefusals)
 
     // Out-of-range rule values are brought into range rather than refused.
     std::vector<uint8_t> b = bytes;
-    put(b, 44, 0);                // ending score
-    put(b, bytes.size() - 16, 9); // goTo0
+    PutInt32(b, 44, 0);                // ending score
+    PutInt32(b, bytes.size() - 16, 9); // goTo0
     CBlockReader n(b);
     ASSERT_TRUE(other.engine.Load(n));
     EXPECT_EQ(other.engine.GetEndingScore(), 100);
@@ -274,13 +257,8 @@ TEST(HeartsEngine, DamagedBlocksAreRefusedOrPlayable)
     const int32_t values[] = {-2, -1, 0, 1, 2, 3, 4, 12, 13, 14, 26, 100000};
     for (int round = 0; round < SanitizerScaled(3000); ++round) {
         std::vector<uint8_t> b = good;
-        for (int f = 1 + t.random.Below(3); f > 0; --f) {
-            const size_t at =
-                4 * static_cast<size_t>(t.random.Below(static_cast<int>(b.size() / 4)));
-            const int32_t v = values[t.random.Below(12)];
-            for (int k = 0; k < 4; ++k)
-                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
-        }
+        for (int f = 1 + t.random.Below(3); f > 0; --f)
+            game_test::PokeRandomField(b, t.random, values);
         HeartsTable copy(1);
         const std::vector<uint8_t> before = SaveBytes(copy.engine);
         CBlockReader in(b);

@@ -10,39 +10,11 @@
 
 namespace {
 
-std::vector<uint8_t> SaveBytes(const CHeartsEngine& e)
+// Save and load after every move in some games; in the others after the pass, after the
+// scoring and at one move picked at random in each hand.
+struct Sim : TrickSim<CHeartsEngine>
 {
-    CBlockWriter w;
-    e.Save(w);
-    return w.Bytes();
-}
-
-struct Sim
-{
-    explicit Sim(uint64_t seed) : random(seed), deck(random), engine(deck, random) {}
-
-    CRandom random;
-    CDeck deck;
-    CHeartsEngine engine;
-    bool played[52] = {};
-    // Save and load after every move in some games; in the others after the pass, after
-    // the scoring and at one move picked at random in each hand.
-    bool everyMove = false;
-    int checkAt = 0;
-    int moves = 0;
-
-    // Every card is in exactly one hand or already played this hand.
-    void CheckCards(const std::string& where)
-    {
-        for (int i = 0; i < 52; ++i) {
-            const CCard c = CCard::FromIndex(i);
-            int n = played[i] ? 1 : 0;
-            for (int s = 0; s < 4; ++s)
-                n += engine.GetPlayer(s)->HasCard(c) ? 1 : 0;
-            if (n != 1)
-                FAIL() << where << ": card " << i << " held " << n << " times";
-        }
-    }
+    using TrickSim::TrickSim;
 
     void Move(int seat, bool lead)
     {
@@ -62,19 +34,6 @@ struct Sim
             RoundTrip();
     }
 
-    // Swaps in a copy that went through save and load, so play goes on from it.
-    void RoundTrip()
-    {
-        const std::vector<uint8_t> bytes = SaveBytes(engine);
-        ASSERT_EQ(bytes.size(), static_cast<size_t>(CHeartsEngine::kBlockSize));
-        CHeartsEngine copy(deck, random);
-        CBlockReader in(bytes);
-        ASSERT_TRUE(copy.Load(in));
-        ASSERT_TRUE(in.AtEnd());
-        ASSERT_EQ(SaveBytes(copy), bytes);
-        engine = copy;
-    }
-
     void PlayGame(const HeartsRules& rules)
     {
         SeatRecord seats[4];
@@ -87,9 +46,7 @@ struct Sim
         for (int hand = 0;; ++hand) {
             ASSERT_LT(hand, 200) << "game does not end";
             engine.Deal(dealer);
-            std::fill(std::begin(played), std::end(played), false);
-            moves = 0;
-            checkAt = random.Below(52);
+            NewHand();
             CheckCards("after the deal");
             direction = NextHeartsPassDirection(rules.passOptions, direction);
             if (direction != kPassNone) {

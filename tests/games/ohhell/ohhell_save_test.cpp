@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../common/BlockBytes.h"
 #include "ohhell_fixture.h"
 
 namespace {
@@ -16,12 +17,8 @@ constexpr size_t kDealer = 0, kLeader = 4, kPlayerCount = 8, kCardsPerHand = 12,
                  kTurned = kTrump + 4, kStarting = kTurned + 8, kEnding = kStarting + 4,
                  kZero = kEnding + 4, kFirstHand = kZero + 4;
 
-void Poke(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using game_test::PutInt32;
+using game_test::SaveBytes;
 
 // A game part-way through a trick of a five-card hand.
 struct Saved
@@ -44,17 +41,10 @@ struct Saved
         e.NewTrick(2);
         e.ChooseLead(2);
         e.ChooseFollow(3);
-        CBlockWriter out;
-        e.Save(out);
-        bytes = out.Bytes();
+        bytes = SaveBytes(e);
     }
 
-    std::vector<uint8_t> Current() const
-    {
-        CBlockWriter out;
-        e.Save(out);
-        return out.Bytes();
-    }
+    std::vector<uint8_t> Current() const { return SaveBytes(e); }
 };
 
 TEST(OhHellSave, BlockHasItsSizeAndReadsBackWhole)
@@ -115,9 +105,9 @@ TEST(OhHellSave, DamagedBlocksAreRefusedAndChangeNothing)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = s.bytes;
-        Poke(bad, c.offset, c.value);
+        PutInt32(bad, c.offset, c.value);
         if (std::strcmp(c.what, "a held card on the trick") == 0)
-            Poke(bad, c.offset + 4, held.rank);
+            PutInt32(bad, c.offset + 4, held.rank);
         CBlockReader in(bad);
         EXPECT_FALSE(s.e.Load(in)) << c.what;
         EXPECT_FALSE(in.Ok()) << c.what;
@@ -166,8 +156,8 @@ TEST(OhHellSave, RuleValuesAreNormalisedWhenRead)
 {
     Saved s;
     std::vector<uint8_t> bytes = s.bytes;
-    Poke(bytes, kEnding, 40); // pulled to 13: the size 5 is still on the way there
-    Poke(bytes, kZero, 7);
+    PutInt32(bytes, kEnding, 40); // pulled to 13: the size 5 is still on the way there
+    PutInt32(bytes, kZero, 7);
     CBlockReader in(bytes);
     ASSERT_TRUE(s.e.Load(in));
     EXPECT_EQ(s.e.GetRules(), (COhHellRules{5, 13, 1}));
@@ -182,26 +172,17 @@ namespace {
 TEST(OhHellSave, RandomDamageIsRefusedOrPlayable)
 {
     Saved s;
-    CRandom random(77);
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<uint8_t> bad = s.bytes;
-        const size_t field = random.Below(static_cast<int>(bad.size() / 4)) * 4;
-        const int32_t values[] = {-1, 0, 1, 2, 3, 4, 13, 14, 52, -100000, 0x7fffffff};
-        Poke(bad, field, values[random.Below(11)]);
-        CRandom r(1);
-        CDeck deck(r);
-        COhHellEngine e(deck, r);
-        CBlockReader in(bad);
-        if (!e.Load(in))
-            continue;
-        for (int seat = 0; seat < 4; ++seat) {
-            const CCard lead = e.SelectLead(seat);
-            const CCard follow = e.SelectFollow(seat);
-            EXPECT_TRUE(lead.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
-            EXPECT_TRUE(follow.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
-            EXPECT_GE(e.ChooseBid(seat), 0);
-        }
-    }
+    const int32_t values[] = {-1, 0, 1, 2, 3, 4, 13, 14, 52, -100000, 0x7fffffff};
+    game_test::ForEachDamagedLoad<COhHellEngine>(
+        s.bytes, 77, 2000, values, [](COhHellEngine& e, size_t field) {
+            for (int seat = 0; seat < 4; ++seat) {
+                const CCard lead = e.SelectLead(seat);
+                const CCard follow = e.SelectFollow(seat);
+                EXPECT_TRUE(lead.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
+                EXPECT_TRUE(follow.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
+                EXPECT_GE(e.ChooseBid(seat), 0);
+            }
+        });
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 // every move.
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "../common/SimChecks.h"
 #include "characters/Characters.h"
 #include "games/ohhell/OhHellEngine.h"
 
@@ -19,38 +18,8 @@ constexpr int kGames = 3000;
 constexpr int kGamesSavedEveryMove = 20;
 constexpr int kMaxHands = 200;
 
-// Save then load gives the same state: the block read back writes the same bytes. In
-// place, the game then goes on from the loaded state, so anything the block leaves out
-// shows up in the later checks.
-void ExpectRoundTrip(COhHellEngine& e, CDeck& deck, CRandom& random, bool reloadInPlace)
-{
-    CBlockWriter out;
-    e.Save(out);
-    ASSERT_EQ(out.Size(), static_cast<size_t>(COhHellEngine::kBlockSize));
-    COhHellEngine scratch(deck, random);
-    COhHellEngine& target = reloadInPlace ? e : scratch;
-    CBlockReader in(out.Bytes());
-    ASSERT_TRUE(target.Load(in));
-    ASSERT_TRUE(in.AtEnd());
-    CBlockWriter again;
-    target.Save(again);
-    ASSERT_EQ(out.Bytes(), again.Bytes());
-}
-
-// Every dealt card is in exactly one hand or has been played; nothing else is held.
-void ExpectCardsOnce(const COhHellEngine& e, const bool dealt[52], const bool played[52])
-{
-    uint8_t hands[4][52];
-    for (int seat = 0; seat < 4; ++seat)
-        e.GetPlayer(seat)->GetHandBytes(hands[seat]);
-    for (int i = 0; i < 52; ++i) {
-        const int holders = hands[0][i] + hands[1][i] + hands[2][i] + hands[3][i];
-        if (dealt[i]) {
-            ASSERT_EQ(holders + (played[i] ? 1 : 0), 1) << "card " << i;
-        } else
-            ASSERT_TRUE(holders == 0 && !played[i]) << "card " << i;
-    }
-}
+using game_test::ExpectCardsOnce;
+using game_test::ExpectRoundTrip;
 
 // The winner's card is the highest trump on the trick, or with no trump the highest of
 // the led suit.
@@ -83,15 +52,7 @@ void PlayGame(uint64_t seed, int skillMode, bool saveEveryMove)
 
     // Four distinct characters, seat 0 included.
     COhHellEngine::SeatInfo seats[4];
-    std::set<int> used;
-    for (auto& seat : seats) {
-        int c;
-        do {
-            c = random.Below(kCharacterCount);
-        } while (!used.insert(c).second);
-        seat.playerId = c;
-        seat.character = c;
-    }
+    game_test::DrawDistinctCharacters(random, seats);
     e.SetupPlayers(seats);
     for (int seat = 0; seat < 4; ++seat) {
         ASSERT_EQ(e.GetPlayer(seat)->GetName(), g_characters[seats[seat].character].name);

@@ -2,22 +2,13 @@
 
 #include <functional>
 
+#include "../common/BlockBytes.h"
 #include "pin_fixture.h"
 
 namespace {
 
-std::vector<uint8_t> SaveBlock(const CPinochleEngine& e)
-{
-    CBlockWriter w;
-    e.Save(w);
-    return w.Bytes();
-}
-
-void PutInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
+using game_test::PutInt32;
+using game_test::SaveBytes;
 
 constexpr size_t kPlayers = 4;
 constexpr size_t kPlayerSize = CPinochlePlayer::kBlockSize;
@@ -49,7 +40,7 @@ TEST(PinochleSave, BlockRoundTripsAndSetsTheDeck)
     for (int gameType : {kPartnershipAuction, kDoublePack}) {
         InPlay g(gameType);
         g.engine.GetPlayer(1)->SetName("A name that is well over thirty characters long");
-        const std::vector<uint8_t> bytes = SaveBlock(g.engine);
+        const std::vector<uint8_t> bytes = SaveBytes(g.engine);
         ASSERT_EQ(bytes.size(), static_cast<size_t>(CPinochleEngine::kBlockSize));
         ASSERT_EQ(bytes.size(), 13748u);
 
@@ -59,7 +50,7 @@ TEST(PinochleSave, BlockRoundTripsAndSetsTheDeck)
         CBlockReader in(bytes);
         ASSERT_TRUE(copy.Load(in));
         EXPECT_TRUE(in.AtEnd());
-        EXPECT_EQ(SaveBlock(copy), bytes);
+        EXPECT_EQ(SaveBytes(copy), bytes);
         EXPECT_EQ(deck.GetKind(), gameType);
         EXPECT_EQ(copy.GetPlayer(1)->GetName(), "A name that is well over thir");
         EXPECT_EQ(copy.GetPlayer(1)->GetName().size(), 29u);
@@ -71,35 +62,35 @@ TEST(PinochleSave, BlockRoundTripsAndSetsTheDeck)
 TEST(PinochleSave, DamagedBlocksAreRefusedAndChangeNothing)
 {
     InPlay g;
-    const std::vector<uint8_t> good = SaveBlock(g.engine);
+    const std::vector<uint8_t> good = SaveBytes(g.engine);
     struct Damage
     {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> apply;
     } cases[] = {
-        {"three players", [](auto& b) { PutInt(b, 0, 3); }},
-        {"no players", [](auto& b) { PutInt(b, 0, 0); }},
-        {"game type 3", [](auto& b) { PutInt(b, kGameType, 3); }},
-        {"game type 0", [](auto& b) { PutInt(b, kGameType, 0); }},
-        {"copies of the other game type", [](auto& b) { PutInt(b, kPlayers + kCopies, 4); }},
-        {"three copies held", [](auto& b) { PutInt(b, kPlayers + 4 * P("AS").Index(), 3); }},
-        {"a two in the hand", [](auto& b) { PutInt(b, kPlayers, 1); }},
-        {"leader 4", [](auto& b) { PutInt(b, kTail, 4); }},
-        {"trump 4", [](auto& b) { PutInt(b, kTail + 4, 4); }},
-        {"winning score 99", [](auto& b) { PutInt(b, kTail + 8, 99); }},
-        {"count 2", [](auto& b) { PutInt(b, kTail + 12, 2); }},
-        {"a trick card not a card", [](auto& b) { PutInt(b, kTail - 32, 9); }},
-        {"skill 5", [](auto& b) { PutInt(b, kPlayers + 1656 + 4, 5); }},
+        {"three players", [](auto& b) { PutInt32(b, 0, 3); }},
+        {"no players", [](auto& b) { PutInt32(b, 0, 0); }},
+        {"game type 3", [](auto& b) { PutInt32(b, kGameType, 3); }},
+        {"game type 0", [](auto& b) { PutInt32(b, kGameType, 0); }},
+        {"copies of the other game type", [](auto& b) { PutInt32(b, kPlayers + kCopies, 4); }},
+        {"three copies held", [](auto& b) { PutInt32(b, kPlayers + 4 * P("AS").Index(), 3); }},
+        {"a two in the hand", [](auto& b) { PutInt32(b, kPlayers, 1); }},
+        {"leader 4", [](auto& b) { PutInt32(b, kTail, 4); }},
+        {"trump 4", [](auto& b) { PutInt32(b, kTail + 4, 4); }},
+        {"winning score 99", [](auto& b) { PutInt32(b, kTail + 8, 99); }},
+        {"count 2", [](auto& b) { PutInt32(b, kTail + 12, 2); }},
+        {"a trick card not a card", [](auto& b) { PutInt32(b, kTail - 32, 9); }},
+        {"skill 5", [](auto& b) { PutInt32(b, kPlayers + 1656 + 4, 5); }},
         {"cut short", [](auto& b) { b.resize(b.size() - 1); }},
     };
     for (const Damage& d : cases) {
         std::vector<uint8_t> bad = good;
         d.apply(bad);
         InPlay other(kDoublePack);
-        const std::vector<uint8_t> before = SaveBlock(other.engine);
+        const std::vector<uint8_t> before = SaveBytes(other.engine);
         CBlockReader in(bad);
         EXPECT_FALSE(other.engine.Load(in)) << d.name;
-        EXPECT_EQ(SaveBlock(other.engine), before) << d.name;
+        EXPECT_EQ(SaveBytes(other.engine), before) << d.name;
         EXPECT_EQ(other.deck.GetKind(), kDoublePack) << d.name;
     }
 }
@@ -116,20 +107,14 @@ TEST(PinochleSave, RandomDamageIsRefusedOrStaysPlayable)
     int accepted = 0;
     for (int round = 0; round < 300; ++round) {
         InPlay g(round % 2 ? kDoublePack : kPartnershipAuction);
-        std::vector<uint8_t> bytes = SaveBlock(g.engine);
-        const int flips = 1 + damage.Below(3);
-        for (int i = 0; i < flips; ++i) {
-            const size_t at =
-                damage.Percent(50)
-                    ? kTail - 96 + static_cast<size_t>(damage.Below(96 + 32 + 24))
-                    : static_cast<size_t>(damage.Below(static_cast<int>(bytes.size())));
-            bytes[at] ^= static_cast<uint8_t>(1 + damage.Below(255));
-        }
+        std::vector<uint8_t> bytes = SaveBytes(g.engine);
+        // Mostly the small fields around the tail, sometimes anywhere.
+        game_test::FlipBytes(bytes, damage, kTail - 96, 96 + 32 + 24);
         InPlay other;
-        const std::vector<uint8_t> before = SaveBlock(other.engine);
+        const std::vector<uint8_t> before = SaveBytes(other.engine);
         CBlockReader in(bytes);
         if (!other.engine.Load(in)) {
-            EXPECT_EQ(SaveBlock(other.engine), before) << round;
+            EXPECT_EQ(SaveBytes(other.engine), before) << round;
             continue;
         }
         ++accepted;

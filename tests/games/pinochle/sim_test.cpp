@@ -1,6 +1,7 @@
 // Whole games between four computer seats, checked after every move.
 #include <gtest/gtest.h>
 
+#include "../common/SimChecks.h"
 #include "characters/Characters.h"
 #include "pin_fixture.h"
 
@@ -190,19 +191,7 @@ private:
         }
     }
 
-    void CheckSaveLoad()
-    {
-        CBlockWriter w;
-        m_engine.Save(w);
-        CRandom random(0);
-        CDeck deck(random);
-        CPinochleEngine copy(deck, random);
-        CBlockReader in(w.Bytes());
-        ASSERT_TRUE(copy.Load(in));
-        CBlockWriter again;
-        copy.Save(again);
-        EXPECT_EQ(again.Bytes(), w.Bytes());
-    }
+    void CheckSaveLoad() { game_test::ExpectLoadsBack(m_engine); }
 
     CRandom m_random;
     CDeck m_deck;

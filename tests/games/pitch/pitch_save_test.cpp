@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../common/BlockBytes.h"
 #include "pitch_fixture.h"
 
 namespace {
@@ -28,12 +29,8 @@ enum Tail
     kWinningScore
 };
 
-void Poke(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using game_test::PutInt32;
+using game_test::SaveBytes;
 
 // A game part-way through the second trick of a hand, with some totals on the board.
 struct Saved
@@ -67,17 +64,10 @@ struct Saved
         leader = e.EndTrick();
         e.StartTrick(leader);
         e.ChooseLead(leader);
-        CBlockWriter out;
-        e.Save(out);
-        bytes = out.Bytes();
+        bytes = SaveBytes(e);
     }
 
-    std::vector<uint8_t> Current() const
-    {
-        CBlockWriter out;
-        e.Save(out);
-        return out.Bytes();
-    }
+    std::vector<uint8_t> Current() const { return SaveBytes(e); }
 };
 
 TEST(PitchSave, BlockHasItsSizeAndReadsBackWhole)
@@ -130,7 +120,7 @@ TEST(PitchSave, DamagedBlocksAreRefusedAndChangeNothing)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = s.bytes;
-        Poke(bad, c.offset, c.value);
+        PutInt32(bad, c.offset, c.value);
         CBlockReader in(bad);
         EXPECT_FALSE(s.e.Load(in)) << c.what;
         EXPECT_EQ(s.Current(), s.bytes) << c.what;
@@ -176,10 +166,10 @@ TEST(PitchSave, RuleValuesAreNormalisedWhenRead)
 {
     Saved s;
     std::vector<uint8_t> bytes = s.bytes;
-    Poke(bytes, kTail + 4 * kWinningScore, 0); // no game can be won at 0: the default 7
-    Poke(bytes, kTail + 4 * kDealerMatch, 9);
+    PutInt32(bytes, kTail + 4 * kWinningScore, 0); // no game can be won at 0: the default 7
+    PutInt32(bytes, kTail + 4 * kDealerMatch, 9);
     for (int seat = 0; seat < 4; ++seat)
-        Poke(bytes, kTotals + 4 * seat, 0);
+        PutInt32(bytes, kTotals + 4 * seat, 0);
     CBlockReader in(bytes);
     ASSERT_TRUE(s.e.Load(in));
     EXPECT_EQ(s.e.GetRules().winningScore, 7);
@@ -196,28 +186,19 @@ namespace {
 TEST(PitchSave, RandomDamageIsRefusedOrPlayable)
 {
     Saved s;
-    CRandom random(78);
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<uint8_t> bad = s.bytes;
-        const size_t field = random.Below(static_cast<int>(bad.size() / 4)) * 4;
-        const int32_t values[] = {-1, 0, 1, 2, 3, 4, 6, 12, 52, -100000, 0x7fffffff};
-        Poke(bad, field, values[random.Below(11)]);
-        CRandom r(1);
-        CDeck deck(r);
-        CAuctionPitchEngine e(deck, r);
-        CBlockReader in(bad);
-        if (!e.Load(in))
-            continue;
-        for (int seat = 0; seat < 4; ++seat) {
-            const CCard lead = e.SelectLead(seat);
-            const CCard follow = e.SelectFollow(seat);
-            EXPECT_TRUE(lead.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
-            EXPECT_TRUE(follow.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
-            CAuctionPitchEngine copy = e;
-            EXPECT_GE(copy.DecideBid(seat), 0);
-        }
-        e.ScoreHand();
-    }
+    const int32_t values[] = {-1, 0, 1, 2, 3, 4, 6, 12, 52, -100000, 0x7fffffff};
+    game_test::ForEachDamagedLoad<CAuctionPitchEngine>(
+        s.bytes, 78, 2000, values, [](CAuctionPitchEngine& e, size_t field) {
+            for (int seat = 0; seat < 4; ++seat) {
+                const CCard lead = e.SelectLead(seat);
+                const CCard follow = e.SelectFollow(seat);
+                EXPECT_TRUE(lead.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
+                EXPECT_TRUE(follow.IsValid() || e.GetPlayer(seat)->GetCardCount() == 0) << field;
+                CAuctionPitchEngine copy = e;
+                EXPECT_GE(copy.DecideBid(seat), 0);
+            }
+            e.ScoreHand();
+        });
 }
 
 } // namespace

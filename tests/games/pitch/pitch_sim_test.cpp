@@ -2,8 +2,7 @@
 // every move.
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "../common/SimChecks.h"
 #include "characters/Characters.h"
 #include "games/pitch/PitchEngine.h"
 
@@ -20,39 +19,8 @@ constexpr int kGamesSavedEveryMove = 20;
 constexpr int kMaxHands = 400;
 constexpr int kMaxPassOutsInARow = 50;
 
-// Save then load gives the same state: the block read back writes the same bytes. In
-// place, the game then goes on from the loaded state, so anything the block leaves out
-// shows up in the later checks.
-void ExpectRoundTrip(CAuctionPitchEngine& e, CDeck& deck, CRandom& random, bool reloadInPlace)
-{
-    CBlockWriter out;
-    e.Save(out);
-    ASSERT_EQ(out.Size(), static_cast<size_t>(CAuctionPitchEngine::kBlockSize));
-    CAuctionPitchEngine scratch(deck, random);
-    CAuctionPitchEngine& target = reloadInPlace ? e : scratch;
-    CBlockReader in(out.Bytes());
-    ASSERT_TRUE(target.Load(in));
-    ASSERT_TRUE(in.AtEnd());
-    CBlockWriter again;
-    target.Save(again);
-    ASSERT_EQ(out.Bytes(), again.Bytes());
-}
-
-// Every dealt card is in exactly one hand or has been played; nothing else is held.
-void ExpectCardsOnce(const CAuctionPitchEngine& e, const bool dealt[52], const bool played[52])
-{
-    uint8_t hands[4][52];
-    for (int seat = 0; seat < 4; ++seat)
-        e.GetPlayer(seat)->GetHandBytes(hands[seat]);
-    for (int i = 0; i < 52; ++i) {
-        const int holders = hands[0][i] + hands[1][i] + hands[2][i] + hands[3][i];
-        if (dealt[i]) {
-            ASSERT_EQ(holders + (played[i] ? 1 : 0), 1) << "card " << i;
-        } else {
-            ASSERT_TRUE(holders == 0 && !played[i]) << "card " << i;
-        }
-    }
-}
+using game_test::ExpectCardsOnce;
+using game_test::ExpectRoundTrip;
 
 // The points of a hand worked out from the deal and the tricks alone.
 CPitchPoints PointsAsDealt(int trump, const int dealtTo[52], const int wonBy[52], bool lowestDealt)
@@ -94,15 +62,7 @@ void PlayGame(uint64_t seed, int skillMode, bool saveEveryMove)
     rules.stickDealer = random.Below(2);
 
     CAuctionPitchEngine::SeatInfo seats[4];
-    std::set<int> used;
-    for (auto& seat : seats) {
-        int c;
-        do {
-            c = random.Below(kCharacterCount);
-        } while (!used.insert(c).second);
-        seat.playerId = c;
-        seat.character = c;
-    }
+    game_test::DrawDistinctCharacters(random, seats);
     ASSERT_EQ(e.SetupGame(seats), 4);
     for (int seat = 0; seat < 4; ++seat) {
         ASSERT_EQ(e.GetPlayer(seat)->GetName(), g_characters[seats[seat].character].name);

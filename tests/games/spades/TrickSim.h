@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "../common/BlockBytes.h"
 #include "cards/Block.h"
 #include "cards/Deck.h"
 #include "cards/Player.h"
@@ -44,12 +46,7 @@ template <typename Engine> struct TrickSim
     int checkAt = 0;
     int moves = 0;
 
-    static std::vector<uint8_t> SaveBytes(const Engine& e)
-    {
-        CBlockWriter w;
-        e.Save(w);
-        return w.Bytes();
-    }
+    static std::vector<uint8_t> SaveBytes(const Engine& e) { return game_test::SaveBytes(e); }
 
     void NewHand()
     {
@@ -58,7 +55,8 @@ template <typename Engine> struct TrickSim
         checkAt = random.Below(52);
     }
 
-    void CheckCards()
+    // Every card is in exactly one hand or already played this hand.
+    void CheckCards(const char* where = nullptr)
     {
         for (int i = 0; i < 52; ++i) {
             const CCard c = CCard::FromIndex(i);
@@ -66,7 +64,8 @@ template <typename Engine> struct TrickSim
             for (int s = 0; s < 4; ++s)
                 n += engine.GetPlayer(s)->HasCard(c) ? 1 : 0;
             if (n != 1)
-                FAIL() << "card " << i << " held " << n << " times";
+                FAIL() << (where ? std::string(where) + ": " : std::string()) << "card " << i
+                       << " held " << n << " times";
         }
     }
 
@@ -167,13 +166,8 @@ template <typename Engine> void CheckDamagedBlocks(uint64_t seed, int rounds)
     for (int round = 0; round < rounds; ++round) {
         std::vector<uint8_t> b = good;
         const int fields = 1 + sim.random.Below(3);
-        for (int f = 0; f < fields; ++f) {
-            const size_t at =
-                4 * static_cast<size_t>(sim.random.Below(static_cast<int>(b.size() / 4)));
-            const int32_t v = values[sim.random.Below(11)];
-            for (int k = 0; k < 4; ++k)
-                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
-        }
+        for (int f = 0; f < fields; ++f)
+            game_test::PokeRandomField(b, sim.random, values);
         Engine copy(sim.deck, sim.random);
         copy.SetupPlayers(seats);
         const std::vector<uint8_t> before = TrickSim<Engine>::SaveBytes(copy);

@@ -98,8 +98,7 @@ TEST(SpadesEngine, ScoringTable)
         }
         std::vector<uint8_t> b = t.Bytes();
         for (const auto& [at, v] : fields)
-            for (int k = 0; k < 4; ++k)
-                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
+            game_test::PutInt32(b, at, v);
         CBlockReader in(b);
         ASSERT_TRUE(t.engine.Load(in)) << c.name;
         t.engine.ScoreHand();
@@ -142,8 +141,7 @@ TEST(SpadesEngine, BlockRoundTripAndRefusals)
     };
     for (const Damage& d : damages) {
         std::vector<uint8_t> b = bytes;
-        for (int k = 0; k < 4; ++k)
-            b[d.at + k] = static_cast<uint8_t>(static_cast<uint32_t>(d.value) >> (8 * k));
+        game_test::PutInt32(b, d.at, d.value);
         if (std::string(d.name) == "tricks over 13 in all")
             b[kTricksAt] = 1;
         CBlockReader r(b);

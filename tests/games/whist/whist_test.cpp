@@ -2,60 +2,22 @@
 
 #include <vector>
 
-#include "../spades/TestCards.h"
+#include "../common/HandTable.h"
 #include "../spades/TrickSim.h"
 #include "games/whist/WhistEngine.h"
 
 namespace {
 
-struct WhistTable
+struct WhistTable : game_test::HandTable<CWhistEngine>
 {
-    explicit WhistTable(int skill = 1, int teamPlay = 1, int trump = kHearts)
+    explicit WhistTable(int skill = 1, int teamPlay = 1, int trump = kHearts) : HandTable(5, skill)
     {
-        SeatRecord seats[4];
-        for (int s = 0; s < 4; ++s)
-            seats[s].playerId = seats[s].character = skill * 4 + s;
-        engine.SetupPlayers(seats);
         WhistRules rules;
         rules.teamPlay = teamPlay;
         engine.ApplyRules(rules);
         engine.StartHand(3);
         engine.SetTrump(trump);
     }
-    void Hand(int seat, const std::string& cards)
-    {
-        int flags[52];
-        HandFlags(cards, flags);
-        engine.SetHand(seat, flags);
-    }
-    void Trick(int leader, std::initializer_list<const char*> cards)
-    {
-        engine.StartTrick(leader);
-        int seat = leader;
-        for (const char* c : cards) {
-            EXPECT_TRUE(engine.PlayCard(seat, Card(c))) << c;
-            seat = (seat + 1) % 4;
-        }
-    }
-    std::vector<uint8_t> Bytes() const
-    {
-        CBlockWriter w;
-        engine.Save(w);
-        return w.Bytes();
-    }
-    void Patch(std::initializer_list<std::pair<size_t, int32_t>> fields)
-    {
-        std::vector<uint8_t> b = Bytes();
-        for (const auto& [at, v] : fields)
-            for (int k = 0; k < 4; ++k)
-                b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
-        CBlockReader in(b);
-        ASSERT_TRUE(engine.Load(in));
-    }
-
-    CRandom random{5};
-    CDeck deck{random};
-    CWhistEngine engine{deck, random};
 };
 
 constexpr size_t kTotalsAt = 12, kTricksAt = 44;
@@ -112,8 +74,7 @@ TEST(WhistEngine, ScoringTable)
         WhistTable t(1, c.team);
         std::vector<uint8_t> b = t.Bytes();
         for (int s = 0; s < 4; ++s)
-            for (int k = 0; k < 4; ++k)
-                b[kTricksAt + 4 * s + k] = static_cast<uint8_t>(c.tricks[s] >> (8 * k));
+            game_test::PutInt32(b, kTricksAt + 4 * s, c.tricks[s]);
         CBlockReader in(b);
         ASSERT_TRUE(t.engine.Load(in));
         t.engine.ScoreHand();
@@ -186,8 +147,7 @@ TEST(WhistEngine, BlockRoundTripAndRefusals)
     for (const auto& [at, value] : std::vector<std::pair<size_t, int32_t>>{
              {trumpAt, 4}, {trumpAt, -2}, {0, -1}, {kTotalsAt, -3}, {kTricksAt, 14}}) {
         std::vector<uint8_t> b = bytes;
-        for (int k = 0; k < 4; ++k)
-            b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k));
+        game_test::PutInt32(b, at, value);
         CBlockReader r(b);
         EXPECT_FALSE(other.engine.Load(r)) << at << " = " << value;
         EXPECT_EQ(other.Bytes(), before);

@@ -1,0 +1,62 @@
+#pragma once
+
+// A four-seat trick-game table whose hands and trick a test sets card by card.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BlockBytes.h"
+#include "TestCards.h"
+#include "cards/Deck.h"
+#include "cards/Random.h"
+#include "cards/SeatRecord.h"
+
+namespace game_test {
+
+template <typename Engine> struct HandTable
+{
+    // Seats skill * 4 + seat of the roster, so every seat plays at the given skill.
+    HandTable(uint64_t seed, int skill) : random(seed), deck(random), engine(deck, random)
+    {
+        SeatRecord seats[4];
+        for (int s = 0; s < 4; ++s)
+            seats[s].playerId = seats[s].character = skill * 4 + s;
+        engine.SetupPlayers(seats);
+    }
+    void Hand(int seat, const std::string& cards)
+    {
+        int flags[52];
+        HandFlags(cards, flags);
+        engine.SetHand(seat, flags);
+    }
+    // The leader and the cards already on the trick from the leader on.
+    void Trick(int leader, std::initializer_list<const char*> cards)
+    {
+        engine.StartTrick(leader);
+        int seat = leader;
+        for (const char* c : cards) {
+            EXPECT_TRUE(engine.PlayCard(seat, Card(c))) << c;
+            seat = (seat + 1) % 4;
+        }
+    }
+    std::vector<uint8_t> Bytes() const { return SaveBytes(engine); }
+    // Rewrites 32-bit fields of the engine block and loads it back.
+    void Patch(std::initializer_list<std::pair<size_t, int32_t>> fields)
+    {
+        std::vector<uint8_t> b = Bytes();
+        for (const auto& [at, v] : fields)
+            PutInt32(b, at, v);
+        CBlockReader in(b);
+        ASSERT_TRUE(engine.Load(in));
+    }
+
+    CRandom random;
+    CDeck deck;
+    Engine engine;
+};
+
+} // namespace game_test
