@@ -145,6 +145,7 @@ void CMainFrame::OnQuitGame()
     if (ShowMessageBox(QStringLiteral("Are you sure you want to quit the current game?"),
                        MB_YESNO) == IDNO)
         return;
+    QuitInGroup();
     if (CGameTable* table = Table(m_gameKind))
         table->EndGame();
     // Every game's end returns to the title; make sure of it.

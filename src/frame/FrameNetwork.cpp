@@ -232,6 +232,18 @@ void CMainFrame::UpdateNetworkMenu()
     UpdateNotInSession();
 }
 
+void CMainFrame::QuitInGroup()
+{
+    if (m_guest) {
+        g_guestSession.Disconnect();
+        m_guest = false;
+        DestroyChatWindow();
+        UpdateNetworkMenu();
+    } else if (m_coordinator) {
+        g_coordinatorSession.SendQuitGame();
+    }
+}
+
 void CMainFrame::ShutDownNetwork()
 {
     NotifyWindowClosing();

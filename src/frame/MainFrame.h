@@ -210,6 +210,8 @@ private:
     // The seat-lost bookkeeping of the group (message, seat record, group end).
     void LoseSeat(int seat);
     void ShutDownNetwork();
+    // Game, Quit in a group: a guest leaves it; the coordinator's guests wait for the next.
+    void QuitInGroup();
     friend class CFrameNetwork;
 
     bool SetupDisplaySize();

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "frame/Commands.h"
+#include "frame/FrameNetwork.h"
+#include "frame_fixture.h"
+#include "net/ChatDlg.h"
+#include "net/NetDialogs.h"
+#include "net/NetEvents.h"
+#include "net/NetMessage.h"
+#include <QPlainTextEdit>
+
+using namespace vantrell_test;
+
+namespace {
+
+class FrameNetworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_programFolder = FixtureProgramFolder();
+        DeleteRegKey(kPrefs);
+        WriteRegDword(kPrefs, "FutureSelect", 0);
+        WriteRegString(kPrefs, "PlayerName", "Tess");
+        frame = std::make_unique<CMainFrame>(FakeRegistry());
+        StartUpOptions options;
+        options.desktopWidth = 640;
+        ASSERT_TRUE(frame->StartUp(options));
+        frame->Network().chooseCharacter = [](CMainFrame& f) {
+            f.m_localPlayer.character = 5;
+            return true;
+        };
+    }
+    void TearDown() override { frame.reset(); }
+
+    NetSettings& Settings(const char* address, int offset)
+    {
+        NetSettings& s = frame->Network().Commands().Settings();
+        const uint16_t base =
+            static_cast<uint16_t>(21000 + QCoreApplication::applicationPid() * 7 % 20000 + offset);
+        s.discoveryTargets = {address};
+        s.discoveryBind = "127.0.0.1";
+        s.listenAddress = address;
+        s.linkPort = base;
+        s.discoveryPort = static_cast<uint16_t>(base + 1);
+        s.discoveryWindowMs = 200;
+        s.helloTimeoutMs = 2000;
+        s.cancelPauseMs = 0;
+        return s;
+    }
+
+    bool Enabled(int id)
+    {
+        QAction* a = frame->MenuBarAction(id);
+        EXPECT_NE(a, nullptr) << id;
+        return a && a->isEnabled();
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+};
+
+void Send(CLink& link, const NetMessage& m)
+{
+    const NetFrame f = EncodeNetMessage(m);
+    link.Write(f.data(), kNetFrameSize);
+}
+
+TEST_F(FrameNetworkTest, CoordinatorSeatsAGuestAndLosesIt)
+{
+    const NetSettings& s = Settings("127.0.0.6", 0);
+    EXPECT_TRUE(Enabled(ID_CONNECT_NETWORK));
+    EXPECT_TRUE(Enabled(ID_LISTEN_NETWORK));
+    EXPECT_FALSE(Enabled(ID_CHAT));
+
+    // A guest by hand: it answers the discovery, greets once accepted, then waits.
+    CSocketListener listener;
+    ASSERT_TRUE(listener.Open("127.0.0.6", s.linkPort));
+    CDiscoveryResponder responder;
+    int error = 0;
+    ASSERT_TRUE(responder.Start("Gina", &error, "127.0.0.6", s.discoveryPort));
+    std::thread guest([&] {
+        if (listener.Accept())
+            Send(listener, MakeHello("Gina", 9));
+    });
+
+    OnNextModalOf<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+    QString question;
+    // No: Gina is not the partner and takes seat 1.
+    OnNextModalOf<CMessageBoxDlg>([&question](CMessageBoxDlg* box) {
+        question = box->Text();
+        box->done(IDNO);
+    });
+    frame->OnCommand(ID_CONNECT_NETWORK);
+    guest.join();
+    responder.Stop();
+    EXPECT_EQ(question, "Do you want Gina to be your partner during partnership games?");
+    EXPECT_TRUE(frame->m_coordinator);
+    EXPECT_TRUE(frame->m_remoteSeat[1]);
+    EXPECT_EQ(frame->m_seats[1].name, "Gina");
+    EXPECT_EQ(frame->m_seats[1].character, 9);
+    EXPECT_GE(frame->m_seats[1].playerId, kFirstRosterId);
+    EXPECT_EQ(frame->m_localPlayer.character, 5);
+    EXPECT_TRUE(Enabled(ID_CONNECT_NETWORK));
+    EXPECT_FALSE(Enabled(ID_LISTEN_NETWORK));
+    EXPECT_FALSE(Enabled(ID_FILE_OPEN));
+    EXPECT_TRUE(Enabled(ID_CHAT));
+    ASSERT_NE(ChatWindow(), nullptr);
+
+    // Chat shows the window; a line from the guest is shown under the seat's name.
+    frame->OnCommand(ID_CHAT);
+    EXPECT_TRUE(ChatWindow()->isVisible());
+    Send(listener, MakeChat("Someone", "hello"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return ChatWindow()->Log()->toPlainText() == "Gina: \"hello\"\n"; }, 3000));
+
+    // The guest goes away: the notice, the seat played by the computer, the group over.
+    QString notice;
+    AnswerNextBox(Qt::Key_Return, &notice);
+    listener.Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->m_coordinator; }, 3000));
+    EXPECT_EQ(notice, "The network connection with Gina has been broken.");
+    EXPECT_FALSE(frame->m_remoteSeat[1]);
+    EXPECT_EQ(frame->m_seats[1].character, -1);
+    EXPECT_EQ(ChatWindow(), nullptr);
+    EXPECT_TRUE(Enabled(ID_LISTEN_NETWORK));
+    EXPECT_FALSE(Enabled(ID_CHAT));
+}
+
+TEST_F(FrameNetworkTest, GuestJoinsWaitsForAGameAndDisconnects)
+{
+    const NetSettings& s = Settings("127.0.0.7", 10);
+    std::atomic<bool> done{false};
+    std::string hello;
+    std::thread coordinator([&] {
+        std::vector<DiscoveryRecord> records;
+        for (int i = 0; i < 50 && records.empty(); ++i)
+            RunDiscovery(records, nullptr, {"127.0.0.7"}, s.discoveryPort, 100, -1, "127.0.0.1");
+        CSocketLink link;
+        if (records.empty() || !link.Open(records[0].address, s.linkPort, 1000))
+            return;
+        NetFrame f{};
+        if (link.Read(f.data(), kNetFrameSize) == kNetFrameSize)
+            hello = DecodeNetMessage(f.data(), f.size()).name;
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+
+    frame->OnCommand(ID_LISTEN_NETWORK);
+    EXPECT_TRUE(frame->m_guest);
+    EXPECT_FALSE(Enabled(ID_CONNECT_NETWORK));
+    EXPECT_FALSE(Enabled(ID_LISTEN_NETWORK));
+    EXPECT_TRUE(Enabled(ID_CHAT));
+    ASSERT_NE(ChatWindow(), nullptr);
+    EXPECT_TRUE(ChatWindow()->IsGuest());
+
+    // The joined event brings up the wait for the coordinator's game (its own loop, so
+    // a timer answers it); Disconnect ends it and the guest state without a message.
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CWaitForCoordinatorDlg*>(w); d && d->isVisible()) {
+                poll.stop();
+                clicked = true;
+                QTest::mouseClick(d->DisconnectButton(), Qt::LeftButton);
+                return;
+            }
+    });
+    poll.start(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->m_guest; }, 3000));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ChatWindow(), nullptr);
+    EXPECT_TRUE(Enabled(ID_LISTEN_NETWORK));
+    EXPECT_TRUE(Enabled(ID_CONNECT_NETWORK));
+    done = true;
+    coordinator.join();
+    EXPECT_EQ(hello, "Tess");
+}
+
+TEST_F(FrameNetworkTest, ModemCommandsSayThereIsNoModem)
+{
+    QString text;
+    AnswerNextBox(Qt::Key_Return, &text);
+    frame->OnCommand(ID_LISTEN_MODEM);
+    EXPECT_EQ(text, "There are no modems installed.  Go to to control panel and install a modem.");
+    EXPECT_FALSE(frame->m_guest);
+}
+
+} // namespace
