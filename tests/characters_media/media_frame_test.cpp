@@ -7,6 +7,7 @@
 
 #include "characters/MusicPlayer.h"
 #include "characters/MusicSettingsDlg.h"
+#include "characters/SpeechBalloon.h"
 #include "characters/VoiceEngine.h"
 #include "characters/Voices.h"
 #include "frame/Commands.h"
@@ -43,7 +44,9 @@ protected:
     std::unique_ptr<CMainFrame> Start()
     {
         auto frame = std::make_unique<CMainFrame>(FakeRegistry());
-        EXPECT_TRUE(frame->StartUp());
+        StartUpOptions options;
+        options.desktopWidth = 640;
+        EXPECT_TRUE(frame->StartUp(options));
         return frame;
     }
     // Runs Music... and sets the dialog before OK.
@@ -113,6 +116,24 @@ TEST_F(MediaFrameTest, CharacterVoicesStartAndStopTheOneVoiceThread)
     f->close();
     EXPECT_TRUE(f->ShutDownDone());
     EXPECT_FALSE(VoicesOn()); // the voice thread was joined at exit
+}
+
+TEST_F(MediaFrameTest, BalloonsSitOnTheTableAtTheirSeats)
+{
+    auto f = Start();
+    for (int seat = 1; seat <= 3; ++seat)
+        f->m_pBalloon[seat] = new CSpeechBalloon(f.get(), seat + 3, seat);
+    EXPECT_EQ(f->m_pBalloon[1]->parentWidget(), f->TableWidget());
+    EXPECT_EQ(f->m_pBalloon[1]->geometry(), QRect(2, 110, 250, 100));
+    EXPECT_EQ(f->m_pBalloon[2]->geometry(), QRect(200, 2, 250, 100));
+    EXPECT_EQ(f->m_pBalloon[3]->geometry(), QRect(380, 110, 250, 100));
+    f->m_pBalloon[2]->ShowPhrase(QStringLiteral("Your lead."), 3, true);
+    EXPECT_TRUE(f->m_pBalloon[2]->isVisible());
+    EXPECT_FALSE(f->m_pBalloon[1]->isVisible());
+    for (CSpeechBalloon*& b : f->m_pBalloon) {
+        delete b;
+        b = nullptr;
+    }
 }
 
 } // namespace
