@@ -82,16 +82,25 @@ bool CQtWaveDevice::OpenOnThread(const WaveFormat& format)
     m_timer = new QTimer(m_context);
     m_timer->setInterval(10);
     QObject::connect(m_timer, &QTimer::timeout, m_context, [this] { Pump(); });
-    m_timer->start();
     return true;
 }
 
 bool CQtWaveDevice::Write(uint64_t token, std::vector<uint8_t> bytes)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_open || bytes.empty())
-        return false;
-    m_buffers.push_back(Buffer{token, std::move(bytes)});
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_open || bytes.empty())
+            return false;
+        m_buffers.push_back(Buffer{token, std::move(bytes)});
+    }
+    // The pump runs only while there is something to play.
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            if (m_timer && !m_timer->isActive())
+                m_timer->start();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -140,6 +149,13 @@ void CQtWaveDevice::Pump()
             }
         }
     }
+    bool idle = false;
+    {
+        std::lock_guard lock(m_mutex);
+        idle = m_buffers.empty();
+    }
+    if (idle)
+        m_timer->stop();
     for (uint64_t token : finished)
         Done(token);
 }
