@@ -1,17 +1,20 @@
 // Whole computer games and single computer decisions of Hearts.
 #include <benchmark/benchmark.h>
 
+#include "../tests/games/common/GameBench.h"
 #include "games/hearts/HeartsEngine.h"
 
 namespace {
 
 void Seat(CHeartsEngine& e, int skill)
 {
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s)
-        seats[s].playerId = seats[s].character = skill * 4 + s;
-    e.SetupPlayers(seats);
+    game_bench::SeatBySkill(e, skill);
     e.ApplyRules(HeartsRules{});
+}
+
+int TrickWinner(CHeartsEngine& e)
+{
+    return e.TrickWinner();
 }
 
 // Plays one game to the end; returns the number of hands.
@@ -64,9 +67,7 @@ void BM_HeartsGame(benchmark::State& state)
     int64_t hands = 0;
     for (auto _ : state)
         hands += PlayGame(e, rules);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["hands/s"] =
-        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+    game_bench::CountHands(state, hands);
 }
 BENCHMARK(BM_HeartsGame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -76,14 +77,8 @@ CHeartsEngine MidHand(CDeck& deck, CRandom& random, int skill, int& seat)
     CHeartsEngine e(deck, random);
     Seat(e, skill);
     e.Deal(0);
-    int leader = HeartsFirstLeader(0, true, e.FindTwoOfClubs());
-    for (int trick = 0; trick < 5; ++trick) {
-        e.StartTrick(leader);
-        e.ChooseLead(leader);
-        for (int k = 1; k < 4; ++k)
-            e.ChooseFollow((leader + k) % 4);
-        leader = e.TrickWinner();
-    }
+    const int leader =
+        game_bench::PlayTricks(e, HeartsFirstLeader(0, true, e.FindTwoOfClubs()), 5, TrickWinner);
     e.StartTrick(leader);
     e.ChooseLead(leader);
     e.ChooseFollow((leader + 1) % 4);

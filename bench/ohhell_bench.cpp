@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../tests/games/common/GameBench.h"
 #include "games/ohhell/OhHellEngine.h"
 
 namespace {
@@ -59,10 +60,7 @@ void BM_OhHellWholeGame(benchmark::State& state)
         Setup(e, skill);
         hands += PlayGame(e, 0);
     }
-    state.counters["games/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["hands/game"] =
-        static_cast<double>(hands) / static_cast<double>(state.iterations());
+    game_bench::CountGames(state, hands);
 }
 BENCHMARK(BM_OhHellWholeGame)->ArgName("skill")->Arg(0)->Arg(1)->Arg(2);
 
@@ -135,13 +133,7 @@ void BM_OhHellSaveLoad(benchmark::State& state)
     CDeck deck(random);
     std::vector<COhHellEngine> positions = FollowPositions(deck, random, 1);
     COhHellEngine& e = positions[0];
-    for (auto _ : state) {
-        CBlockWriter out;
-        e.Save(out);
-        CBlockReader in(out.Bytes());
-        benchmark::DoNotOptimize(e.Load(in));
-    }
-    state.SetBytesProcessed(state.iterations() * COhHellEngine::kBlockSize);
+    game_bench::SaveAndLoad(state, e);
 }
 BENCHMARK(BM_OhHellSaveLoad);
 

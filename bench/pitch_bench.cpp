@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../tests/games/common/GameBench.h"
 #include "games/pitch/PitchEngine.h"
 
 namespace {
@@ -22,6 +23,11 @@ void Setup(CAuctionPitchEngine& e, int skill)
     e.SetRules(CPitchRules{});
 }
 
+int EndTrick(CAuctionPitchEngine& e)
+{
+    return e.EndTrick();
+}
+
 // Deals and runs the auction until someone holds the bid; returns the maker.
 int Auction(CAuctionPitchEngine& e, int dealer)
 {
@@ -39,14 +45,7 @@ int Auction(CAuctionPitchEngine& e, int dealer)
 int PlayGame(CAuctionPitchEngine& e, int dealer)
 {
     for (int hand = 1;; ++hand) {
-        int leader = Auction(e, dealer);
-        for (int trick = 0; trick < kPitchHandSize; ++trick) {
-            e.StartTrick(leader);
-            e.ChooseLead(leader);
-            for (int i = 1; i < 4; ++i)
-                e.ChooseFollow((leader + i) % 4);
-            leader = e.EndTrick();
-        }
+        game_bench::PlayTricks(e, Auction(e, dealer), kPitchHandSize, EndTrick);
         e.ScoreHand();
         if (e.GetGameWinner() >= 0)
             return hand;
@@ -65,10 +64,7 @@ void BM_PitchWholeGame(benchmark::State& state)
         Setup(e, skill);
         hands += PlayGame(e, 0);
     }
-    state.counters["games/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["hands/game"] =
-        static_cast<double>(hands) / static_cast<double>(state.iterations());
+    game_bench::CountGames(state, hands);
 }
 BENCHMARK(BM_PitchWholeGame)->ArgName("skill")->Arg(0)->Arg(1)->Arg(2);
 
@@ -79,12 +75,7 @@ std::vector<CAuctionPitchEngine> FollowPositions(CDeck& deck, CRandom& random, i
     for (int i = 0; i < 64; ++i) {
         CAuctionPitchEngine e(deck, random);
         Setup(e, skill);
-        int leader = Auction(e, i % 4);
-        e.StartTrick(leader);
-        e.ChooseLead(leader);
-        for (int k = 1; k < 4; ++k)
-            e.ChooseFollow((leader + k) % 4);
-        leader = e.EndTrick();
+        const int leader = game_bench::PlayTricks(e, Auction(e, i % 4), 1, EndTrick);
         e.StartTrick(leader);
         e.ChooseLead(leader);
         if (i % 2)
@@ -188,13 +179,7 @@ void BM_PitchSaveLoad(benchmark::State& state)
     CDeck deck(random);
     std::vector<CAuctionPitchEngine> positions = FollowPositions(deck, random, 1);
     CAuctionPitchEngine& e = positions[0];
-    for (auto _ : state) {
-        CBlockWriter out;
-        e.Save(out);
-        CBlockReader in(out.Bytes());
-        benchmark::DoNotOptimize(e.Load(in));
-    }
-    state.SetBytesProcessed(state.iterations() * CAuctionPitchEngine::kBlockSize);
+    game_bench::SaveAndLoad(state, e);
 }
 BENCHMARK(BM_PitchSaveLoad);
 

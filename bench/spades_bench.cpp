@@ -1,28 +1,17 @@
 // Whole computer games and single computer decisions of Spades and Whist.
 #include <benchmark/benchmark.h>
 
+#include "../tests/games/common/GameBench.h"
 #include "games/spades/SpadesEngine.h"
 #include "games/whist/WhistEngine.h"
 
 namespace {
 
-template <typename Engine> void Seat(Engine& e, int skill)
-{
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s)
-        seats[s].playerId = seats[s].character = skill * 4 + s;
-    e.SetupPlayers(seats);
-}
+using game_bench::SeatBySkill;
 
-template <typename Engine> void PlayTricks(Engine& e, int leader)
+int EndTrick(CTrumpTrickEngine& e)
 {
-    for (int trick = 0; trick < 13; ++trick) {
-        e.StartTrick(leader);
-        e.ChooseLead(leader);
-        for (int k = 1; k < 4; ++k)
-            e.ChooseFollow((leader + k) % 4);
-        leader = e.EndTrick();
-    }
+    return e.EndTrick();
 }
 
 int PlaySpadesGame(CSpadesEngine& e, const SpadesRules& rules)
@@ -44,7 +33,7 @@ int PlaySpadesGame(CSpadesEngine& e, const SpadesRules& rules)
             for (int s : {pair, pair + 2})
                 e.GetPlayer(s)->TakeReceivedCards();
         }
-        PlayTricks(e, first);
+        game_bench::PlayTricks(e, first, 13, EndTrick);
         e.ScoreHand();
         int32_t totals[4];
         for (int s = 0; s < 4; ++s)
@@ -60,7 +49,7 @@ void BM_SpadesGame(benchmark::State& state)
     CRandom random(1);
     CDeck deck(random);
     CSpadesEngine e(deck, random);
-    Seat(e, static_cast<int>(state.range(0)));
+    SeatBySkill(e, static_cast<int>(state.range(0)));
     SpadesRules rules;
     rules.nilOptions = 2;
     rules.minimumBid = 0;
@@ -68,9 +57,7 @@ void BM_SpadesGame(benchmark::State& state)
     int64_t hands = 0;
     for (auto _ : state)
         hands += PlaySpadesGame(e, rules);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["hands/s"] =
-        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+    game_bench::CountHands(state, hands);
 }
 BENCHMARK(BM_SpadesGame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -81,7 +68,7 @@ int PlayWhistGame(CWhistEngine& e, const WhistRules& rules)
     for (;;) {
         ++hands;
         e.Deal(dealer);
-        PlayTricks(e, WhistFirstLeader(dealer));
+        game_bench::PlayTricks(e, WhistFirstLeader(dealer), 13, EndTrick);
         e.ScoreHand();
         int32_t totals[4];
         for (int s = 0; s < 4; ++s)
@@ -97,15 +84,13 @@ void BM_WhistGame(benchmark::State& state)
     CRandom random(1);
     CDeck deck(random);
     CWhistEngine e(deck, random);
-    Seat(e, static_cast<int>(state.range(0)));
+    SeatBySkill(e, static_cast<int>(state.range(0)));
     const WhistRules rules;
     e.ApplyRules(rules);
     int64_t hands = 0;
     for (auto _ : state)
         hands += PlayWhistGame(e, rules);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["hands/s"] =
-        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+    game_bench::CountHands(state, hands);
 }
 BENCHMARK(BM_WhistGame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -114,7 +99,7 @@ void BM_SpadesComputeBid(benchmark::State& state)
     CRandom random(4);
     CDeck deck(random);
     CSpadesEngine e(deck, random);
-    Seat(e, static_cast<int>(state.range(0)));
+    SeatBySkill(e, static_cast<int>(state.range(0)));
     e.ApplyRules(SpadesRules{});
     e.Deal(0);
     e.SetBid(1, 4);
@@ -129,19 +114,12 @@ BENCHMARK(BM_SpadesComputeBid)->Arg(0)->Arg(1)->Arg(2);
 template <typename Engine> Engine MidHand(CDeck& deck, CRandom& random, int skill, int& seat)
 {
     Engine e(deck, random);
-    Seat(e, skill);
+    SeatBySkill(e, skill);
     e.Deal(0);
     if constexpr (std::is_same_v<Engine, CSpadesEngine>)
         for (int s = 0; s < 4; ++s)
             e.ComputeBid(s);
-    int leader = 1;
-    for (int trick = 0; trick < 5; ++trick) {
-        e.StartTrick(leader);
-        e.ChooseLead(leader);
-        for (int k = 1; k < 4; ++k)
-            e.ChooseFollow((leader + k) % 4);
-        leader = e.EndTrick();
-    }
+    const int leader = game_bench::PlayTricks(e, 1, 5, EndTrick);
     e.StartTrick(leader);
     e.ChooseLead(leader);
     e.ChooseFollow((leader + 1) % 4);

@@ -10,22 +10,18 @@
 #include <vector>
 
 #include "BlockBytes.h"
+#include "Seats.h"
 #include "TestCards.h"
 #include "cards/Deck.h"
 #include "cards/Random.h"
-#include "cards/SeatRecord.h"
 
 namespace game_test {
 
 template <typename Engine> struct HandTable
 {
-    // Seats skill * 4 + seat of the roster, so every seat plays at the given skill.
     HandTable(uint64_t seed, int skill) : random(seed), deck(random), engine(deck, random)
     {
-        SeatRecord seats[4];
-        for (int s = 0; s < 4; ++s)
-            seats[s].playerId = seats[s].character = skill * 4 + s;
-        engine.SetupPlayers(seats);
+        SeatBySkill(engine, skill);
     }
     void Hand(int seat, const std::string& cards)
     {

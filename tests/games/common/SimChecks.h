@@ -5,13 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 
+#include "Seats.h"
 #include "cards/Block.h"
 #include "cards/Deck.h"
 #include "cards/Random.h"
-#include "cards/SeatRecord.h"
-#include "characters/Characters.h"
 
 namespace game_test {
 
@@ -64,20 +62,6 @@ void ExpectCardsOnce(const Engine& e, const bool dealt[52], const bool played[52
         } else {
             ASSERT_TRUE(holders == 0 && !played[i]) << "card " << i;
         }
-    }
-}
-
-// Four distinct computer characters drawn at random, each seat's id its character.
-inline void DrawDistinctCharacters(CRandom& random, SeatRecord seats[4])
-{
-    std::set<int> used;
-    for (int s = 0; s < 4; ++s) {
-        int c;
-        do {
-            c = random.Below(kCharacterCount);
-        } while (!used.insert(c).second);
-        seats[s].playerId = c;
-        seats[s].character = c;
     }
 }
 
