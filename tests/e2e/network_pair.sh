@@ -144,6 +144,15 @@ untitled_window() { # side
   done
 }
 
+# A click on the first character of the choice, then OK (the default button).
+pick_first_character() { # side window
+  x "$1" windowfocus --sync "$2" 2>/dev/null || true
+  sleep 0.5
+  x "$1" mousemove --window "$2" 60 70 click 1
+  sleep 0.3
+  x "$1" key Return
+}
+
 declare -A pid_of frame_of
 for side in alice bob; do
   mkdir -p "$work/$side/run" && chmod 700 "$work/$side/run"
@@ -163,11 +172,11 @@ for side in alice bob; do
 done
 sleep 0.5
 
-# Alice: Multiplayer, Listen, Network; she picks the first character.
+# Alice: Multiplayer, Listen, Network; she picks her character.
 focus_keys alice "${frame_of[alice]}" alt+m Down Right Down Return
 chooser=$(wait_window alice "^Choose a character")
 [ -n "$chooser" ] || fail "alice: no character choice"
-focus_keys alice "$chooser" Return
+pick_first_character alice "$chooser"
 waiting=$(wait_window alice "^Multiplayer Connection$")
 [ -n "$waiting" ] || fail "alice: not waiting for a player"
 
@@ -175,7 +184,7 @@ waiting=$(wait_window alice "^Multiplayer Connection$")
 focus_keys bob "${frame_of[bob]}" alt+m Right Down Return
 chooser=$(wait_window bob "^Choose a character")
 [ -n "$chooser" ] || fail "bob: no character choice"
-focus_keys bob "$chooser" Down Return
+pick_first_character bob "$chooser"
 list=$(wait_window bob "^Select a player to connect with$")
 [ -n "$list" ] || fail "bob: nobody found on the network"
 import -display "$display_bob" -window root "$out/net-select.png" 2>/dev/null
