@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "dialogs/Records.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -29,6 +30,8 @@ int FindOrAddRosterPlayer(const QString& name)
     const QSet<QString> existing = ExistingIds();
     for (int id = kFirstRosterId;; ++id) {
         if (!existing.contains(QString::number(id))) {
+            // An id freed by hand must not hand its old records to the new player.
+            ClearPlayerRecords(id);
             WriteRegString(PlayerKey(id), QStringLiteral("Name"), name);
             return id;
         }

@@ -14,8 +14,11 @@
 #include "characters/MusicPlayer.h"
 #include "characters/MusicSettingsDlg.h"
 #include "characters/Voices.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/CardBackDlg.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PlayerNameDlg.h"
+#include "dialogs/Records.h"
 #include "dialogs/Roster.h"
 #include "frame/Commands.h"
 #include "frame/GameTable.h"
@@ -93,9 +96,11 @@ void CMainFrame::OnCommand(int id)
         OnPassButton();
         break;
     case ID_ABOUT:
-    case ID_APP_ABOUT:
-        // The About dialog comes with the shared dialogs.
+    case ID_APP_ABOUT: {
+        CAboutDlg about(this);
+        about.exec();
         break;
+    }
     case ID_CONNECT_MODEM:
         ConnectModem();
         break;
@@ -133,9 +138,9 @@ void CMainFrame::ChangeRules(int kind)
         table->ChangeRules();
 }
 
-void CMainFrame::ShowRecords(int /*kind*/)
+void CMainFrame::ShowRecords(int kind)
 {
-    // The records dialog comes with the records.
+    CRecordsDlg records(this, kind);
 }
 
 void CMainFrame::OnQuitGame()
@@ -287,8 +292,8 @@ void CMainFrame::OnOptionCommand(int id)
         ChooseColor(false);
         break;
     case ID_CARD_BACK: {
-        // The card-back dialog comes with the shared dialogs; until then the back stays.
-        const int chosen = m_cardBack;
+        const CCardBackDlg dialog(m_cardBack, this);
+        const int chosen = dialog.GetBack();
         const bool changed = chosen != m_cardBack;
         m_cardBack = chosen;
         SaveCardBack(m_cardBack);

@@ -1,0 +1,66 @@
+#include "dialogs/CardPictureDlg.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "gfx/TablePictures.h"
+
+CCardPictureDlg::CCardPictureDlg(QWidget* parent) : QDialog(parent), m_scale(g_pictures.scale)
+{
+}
+
+CCardPictureDlg::~CCardPictureDlg() = default;
+
+void CCardPictureDlg::showEvent(QShowEvent* event)
+{
+    m_finished = false;
+    if (!m_surface)
+        BuildSurface();
+    QDialog::showEvent(event);
+}
+
+void CCardPictureDlg::BuildSurface()
+{
+    auto surface = std::make_unique<CTableSurface>();
+    if (!surface->Create(width() + 1, height() + 1, g_pictures.cardBacks[0]))
+        return;
+    surface->FillRect(surface->Rect(), QColor(192, 192, 192));
+    DrawPictures(*surface);
+    m_surface = std::move(surface);
+}
+
+void CCardPictureDlg::paintEvent(QPaintEvent*)
+{
+    if (!m_surface && !m_finished)
+        BuildSurface();
+    QPainter p(this);
+    if (m_surface)
+        m_surface->BackBuffer().Draw(p, 0, 0);
+    PaintOver(p);
+}
+
+void CCardPictureDlg::Finish(int result)
+{
+    m_surface.reset();
+    m_finished = true;
+    done(result);
+}
+
+void CCardPictureDlg::PlaceCentred(int width, int height)
+{
+    setFixedSize(width, height);
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+    }
+}
+
+void CCardPictureDlg::PlaceBottomButton(QPushButton* button)
+{
+    const QSize size(75, 23);
+    button->setGeometry((width() - size.width()) / 2, height() - 5 - size.height(), size.width(),
+                        size.height());
+}
