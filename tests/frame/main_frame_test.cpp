@@ -10,6 +10,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "dialogs/AboutDlg.h"
+#include "dialogs/CardBackDlg.h"
+#include "dialogs/CardDialogsLayout.h"
+#include "dialogs/Records.h"
 #include "frame/Commands.h"
 #include "frame/HelpWindow.h"
 #include "frame_fixture.h"
@@ -155,12 +159,41 @@ TEST_F(MainFrameTest, OptionCommandsCheckTheirItemsAndWriteAtOnce)
     for (QAction* a : f->Actions(ID_ANIMATION_NORMAL))
         EXPECT_FALSE(a->isChecked());
 
-    // Card back (its dialog comes later) writes the back again without a redraw.
+    // Card back: backing out of its dialog writes the back again without a redraw; a
+    // chosen back is stored and the table drawn again.
     WriteRegDword(kPrefs, "CardBack", 7);
     const int draws = Fake(*f, kGameSpades)->draws;
+    OnNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     f->OnCommand(ID_CARD_BACK);
     EXPECT_EQ(ReadRegDword(kPrefs, "CardBack", 9), 0u);
     EXPECT_EQ(Fake(*f, kGameSpades)->draws, draws);
+    OnNextModalOf<CCardBackDlg>([](CCardBackDlg* dlg) {
+        const TableRect five = CardBackRect(dlg->Scale(), 5);
+        QTest::mouseClick(dlg, Qt::LeftButton, {}, QPoint(five.left + 1, five.top + 1));
+        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+    });
+    f->OnCommand(ID_CARD_BACK);
+    EXPECT_EQ(f->m_cardBack, 5);
+    EXPECT_EQ(ReadRegDword(kPrefs, "CardBack", 9), 5u);
+    EXPECT_GT(Fake(*f, kGameSpades)->draws, draws);
+}
+
+TEST_F(MainFrameTest, RecordsAndAboutCommandsOpenTheirDialogs)
+{
+    auto f = Start();
+    QString title;
+    OnNextModalOf<CRecordsDlg>([&title](CRecordsDlg* dlg) {
+        title = dlg->windowTitle();
+        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+    });
+    f->OnCommand(ID_RECORDS_PITCH);
+    EXPECT_EQ(title, "Auction Pitch Records");
+    OnNextModalOf<CAboutDlg>([&title](CAboutDlg* dlg) {
+        title = dlg->windowTitle();
+        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+    });
+    f->OnCommand(ID_ABOUT);
+    EXPECT_EQ(title, "About Vantrell");
 }
 
 TEST_F(MainFrameTest, ColourDialogCancelWritesNothingAndOkStoresAndRedraws)
