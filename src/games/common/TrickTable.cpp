@@ -71,6 +71,24 @@ bool LoadSeatTable(CBlockReader& in, int32_t voids[][4], CCard trick[], CPlayer 
     return true;
 }
 
+void PlayToTrick(CCard trick[], int32_t voids[][4], CPlayer players[], int seats, int leader,
+                 int seat, CCard card)
+{
+    const int led = trick[leader].IsValid() ? trick[leader].suit : -1;
+    if (seat != leader && led >= 0 && card.suit != led)
+        voids[seat][led] = 1;
+    trick[seat] = card;
+    PlayToTable(players, seats, seat, card);
+}
+
+int CountOnTrick(const CCard trick[], int seats)
+{
+    int n = 0;
+    for (int s = 0; s < seats; ++s)
+        n += trick[s].IsValid() ? 1 : 0;
+    return n;
+}
+
 bool EachCardOnce(const CCard trick[], const CPlayer players[], int seats, bool countPassed)
 {
     int where[52] = {};

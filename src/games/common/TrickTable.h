@@ -19,6 +19,11 @@ int TrickWinningSeat(const CCard trick[], int seats, int leader, int trump);
 
 // The seat plays the card from its hand; every other seat notes it as seen.
 void PlayToTable(CPlayer players[], int seats, int seat, CCard card);
+// The same onto the trick, where a follower off the led suit shows itself void in it.
+void PlayToTrick(CCard trick[], int32_t voids[][4], CPlayer players[], int seats, int leader,
+                 int seat, CCard card);
+// The cards on the trick.
+int CountOnTrick(const CCard trick[], int seats);
 
 // The part of an engine block that holds the table, in this order: the void flags, the
 // trick and the seats' records. Without players (null) empty records stand in. Load

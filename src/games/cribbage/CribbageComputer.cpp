@@ -112,29 +112,12 @@ double CCribbageEngine::EvaluateSplit(int player, int split)
     int perPlace[14] = {};
     for (const CCard& c : kept)
         ++perPlace[RunPlace(c)];
-    int length = 0;
-    int multiplier = 1;
-    for (int place = 1; place <= 13; ++place) {
-        const int c = perPlace[place];
-        if (c == 0) {
-            if (length >= 3)
-                rating += length * multiplier;
-            length = 0;
-            multiplier = 1;
-        } else if (place == 1) {
-            length = 1;
-            if (c == 2 || c == 3)
-                multiplier = c;
-        } else {
-            ++length;
-            if (c == 2)
-                multiplier = multiplier == 1 ? multiplier + 1 : multiplier + 2;
-            else if (c == 3)
-                multiplier += 2;
-        }
-    }
-    if (length >= 3)
-        rating += length * multiplier + (multiplier == 1 ? 2 : 0);
+    // Four cards hold at most one run, closed by a gap or open after the king; an open
+    // single run rates two more.
+    const CribbageRunScan scan = CribbageScanRuns(perPlace);
+    rating += scan.closed;
+    if (scan.length >= 3)
+        rating += scan.length * scan.multiplier + (scan.multiplier == 1 ? 2 : 0);
 
     const bool ownCrib = player == m_dealer;
     const int sum = CardValue(d1) + CardValue(d2);

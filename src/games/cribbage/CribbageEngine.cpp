@@ -61,6 +61,35 @@ int CribbageCountFifteens(const int* values, int count)
     return found;
 }
 
+CribbageRunScan CribbageScanRuns(const int perPlace[14])
+{
+    CribbageRunScan scan;
+    int length = 0;
+    int multiplier = 1;
+    for (int place = 1; place <= 13; ++place) {
+        const int c = perPlace[place];
+        if (c == 0) {
+            if (length >= 3)
+                scan.closed += length * multiplier;
+            length = 0;
+            multiplier = 1;
+        } else if (place == 1) {
+            length = 1;
+            if (c == 2 || c == 3)
+                multiplier = c;
+        } else {
+            ++length;
+            if (c == 2)
+                multiplier = multiplier == 1 ? multiplier + 1 : multiplier + 2;
+            else if (c == 3)
+                multiplier += 2;
+        }
+    }
+    scan.length = length;
+    scan.multiplier = multiplier;
+    return scan;
+}
+
 int CribbageCountCards(const CCard* cards, int count, CCard starter, bool isCrib,
                        int breakdown[kCribBreakdownSize])
 {
@@ -102,30 +131,10 @@ int CribbageCountCards(const CCard* cards, int count, CCard starter, bool isCrib
     int perPlace[14] = {};
     for (int i = 0; i < n; ++i)
         ++perPlace[CCribbageEngine::RunPlace(all[i])];
-    int runs = 0;
-    int length = 0;
-    int multiplier = 1;
-    for (int place = 1; place <= 13; ++place) {
-        const int c = perPlace[place];
-        if (c == 0) {
-            if (length >= 3)
-                runs += length * multiplier;
-            length = 0;
-            multiplier = 1;
-        } else if (place == 1) {
-            length = 1;
-            if (c == 2 || c == 3)
-                multiplier = c;
-        } else {
-            ++length;
-            if (c == 2)
-                multiplier = multiplier == 1 ? multiplier + 1 : multiplier + 2;
-            else if (c == 3)
-                multiplier += 2;
-        }
-    }
-    if (length >= 3)
-        runs += length * multiplier;
+    const CribbageRunScan scan = CribbageScanRuns(perPlace);
+    int runs = scan.closed;
+    if (scan.length >= 3)
+        runs += scan.length * scan.multiplier;
 
     breakdown[kCribNobs] = nobs;
     breakdown[kCribPairs] = pairs;

@@ -32,6 +32,16 @@ int CribbageCountCards(const CCard* cards, int count, CCard starter, bool isCrib
 // Number of subsets of the values that sum to exactly 15.
 int CribbageCountFifteens(const int* values, int count);
 
+// Runs among cards counted by run place (1 the ace to 13 the king): the points of the runs
+// a gap closes, and the length and multiplier of the run still open after the king.
+struct CribbageRunScan
+{
+    int closed = 0;
+    int length = 0;
+    int multiplier = 1;
+};
+CribbageRunScan CribbageScanRuns(const int perPlace[14]);
+
 // State and rules of one two-player game of cribbage. The table drives it and
 // awards the go, 31 and last-card points through AddScore (see CribbageRules.h).
 class CCribbageEngine

@@ -95,10 +95,7 @@ int CHeartsEngine::GetLedSuit() const
 
 int CHeartsEngine::GetTrickCount() const
 {
-    int n = 0;
-    for (const CCard& c : m_trick)
-        n += c.IsEmpty() ? 0 : 1;
-    return n;
+    return CountOnTrick(m_trick, 4);
 }
 
 int CHeartsEngine::FindTwoOfClubs() const
@@ -192,17 +189,11 @@ bool CHeartsEngine::PlayCard(int seat, CCard card)
     if (!HasPlayers() || seat < 0 || seat > 3 || !m_players[seat].HasCard(card) ||
         !m_trick[seat].IsEmpty())
         return false;
-    if (seat == m_leader) {
+    if (seat == m_leader)
         m_leadScores[seat] += RateLead(seat, card) + (card == kQueenOfSpades ? 2 : 0);
-    } else {
-        const int led = GetLedSuit();
-        if (led >= 0 && card.suit != led)
-            m_voidFlags[seat][led] = 1;
-    }
     if (card.suit == kHearts)
         m_heartsBroken = 1;
-    m_trick[seat] = card;
-    PlayToTable(m_players.data(), 4, seat, card);
+    PlayToTrick(m_trick, m_voidFlags, m_players.data(), 4, m_leader, seat, card);
     return true;
 }
 

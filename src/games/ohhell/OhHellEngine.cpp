@@ -127,10 +127,7 @@ int COhHellEngine::LedSuit() const
 
 int COhHellEngine::CardsOnTrick() const
 {
-    int n = 0;
-    for (const CCard& c : m_trick)
-        n += c.IsValid() ? 1 : 0;
-    return n;
+    return CountOnTrick(m_trick, kOhHellSeats);
 }
 
 bool COhHellEngine::IsLegalPlay(int seat, CCard card) const
@@ -147,11 +144,7 @@ void COhHellEngine::PlayCard(int seat, CCard card)
 {
     if (!ValidSeat(seat) || !card.IsValid())
         return;
-    const int led = LedSuit();
-    m_trick[seat] = card;
-    if (seat != m_leader && led >= 0 && card.suit != led)
-        m_void[seat][led] = 1;
-    PlayToTable(m_players.data(), kOhHellSeats, seat, card);
+    PlayToTrick(m_trick, m_void, m_players.data(), kOhHellSeats, m_leader, seat, card);
 }
 
 int COhHellEngine::WinningSeat() const

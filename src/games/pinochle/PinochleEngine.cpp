@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/Characters.h"
+#include "games/common/TrickTable.h"
 
 int DealPinochleCards(CDeck& deck, CPinochlePlayer* player, CCard* lastCard, int count)
 {
@@ -204,10 +205,7 @@ int CPinochleEngine::GetLedSuit() const
 
 int CPinochleEngine::GetTrickCount() const
 {
-    int n = 0;
-    for (const CCard& c : m_trick)
-        n += c.IsValid() ? 1 : 0;
-    return n;
+    return CountOnTrick(m_trick, kSeats);
 }
 
 int CPinochleEngine::CompareCards(CCard a, CCard b) const

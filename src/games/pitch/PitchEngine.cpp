@@ -114,10 +114,7 @@ int CAuctionPitchEngine::LedSuit() const
 
 int CAuctionPitchEngine::CardsOnTrick() const
 {
-    int n = 0;
-    for (const CCard& c : m_trick)
-        n += c.IsValid() ? 1 : 0;
-    return n;
+    return CountOnTrick(m_trick, kPitchSeats);
 }
 
 bool CAuctionPitchEngine::IsVoid(int seat, int suit) const

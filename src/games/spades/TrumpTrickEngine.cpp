@@ -85,10 +85,7 @@ int CTrumpTrickEngine::EndTrick()
 
 int CTrumpTrickEngine::GetTrickCount() const
 {
-    int n = 0;
-    for (const CCard& c : m_trick)
-        n += c.IsEmpty() ? 0 : 1;
-    return n;
+    return CountOnTrick(m_trick, 4);
 }
 
 bool CTrumpTrickEngine::IsAnyoneVoid(int suit) const
@@ -119,13 +116,7 @@ bool CTrumpTrickEngine::IsFollowLegal(int seat, CCard card) const
 
 void CTrumpTrickEngine::PutOnTrick(int seat, CCard card)
 {
-    if (seat != m_leader) {
-        const int led = GetLedSuit();
-        if (led >= 0 && card.suit != led)
-            m_voidFlags[seat][led] = 1;
-    }
-    m_trick[seat] = card;
-    PlayToTable(m_players.data(), 4, seat, card);
+    PlayToTrick(m_trick, m_voidFlags, m_players.data(), 4, m_leader, seat, card);
 }
 
 bool CTrumpTrickEngine::IsOpponent(int seat, int other) const
