@@ -7,16 +7,12 @@
 
 namespace {
 
-COhHellEngine::SeatInfo Seat(int character)
-{
-    COhHellEngine::SeatInfo s;
-    s.playerId = s.character = character;
-    return s;
-}
+using game_test::ComputerSeat;
 
 void Setup(COhHellEngine& e, int skill)
 {
-    const COhHellEngine::SeatInfo seats[4] = {Seat(0), Seat(4), Seat(8), Seat(9)};
+    const COhHellEngine::SeatInfo seats[4] = {ComputerSeat(0), ComputerSeat(4), ComputerSeat(8),
+                                              ComputerSeat(9)};
     e.SetupPlayers(seats);
     for (int s = 0; s < 4; ++s)
         e.GetPlayer(s)->SetSkill(skill);
@@ -51,16 +47,8 @@ int PlayGame(COhHellEngine& e, int dealer)
 
 void BM_OhHellWholeGame(benchmark::State& state)
 {
-    CRandom random(1);
-    CDeck deck(random);
-    COhHellEngine e(deck, random);
-    const int skill = static_cast<int>(state.range(0));
-    int64_t hands = 0;
-    for (auto _ : state) {
-        Setup(e, skill);
-        hands += PlayGame(e, 0);
-    }
-    game_bench::CountGames(state, hands);
+    game_bench::WholeGames<COhHellEngine>(state, Setup,
+                                          [](COhHellEngine& e) { return PlayGame(e, 0); });
 }
 BENCHMARK(BM_OhHellWholeGame)->ArgName("skill")->Arg(0)->Arg(1)->Arg(2);
 

@@ -7,16 +7,12 @@
 
 namespace {
 
-CAuctionPitchEngine::SeatInfo Seat(int character)
-{
-    CAuctionPitchEngine::SeatInfo s;
-    s.playerId = s.character = character;
-    return s;
-}
+using game_test::ComputerSeat;
 
 void Setup(CAuctionPitchEngine& e, int skill)
 {
-    const CAuctionPitchEngine::SeatInfo seats[4] = {Seat(1), Seat(5), Seat(10), Seat(11)};
+    const CAuctionPitchEngine::SeatInfo seats[4] = {ComputerSeat(1), ComputerSeat(5),
+                                                    ComputerSeat(10), ComputerSeat(11)};
     e.SetupGame(seats);
     for (int s = 0; s < 4; ++s)
         e.GetPlayer(s)->SetSkill(skill);
@@ -55,16 +51,8 @@ int PlayGame(CAuctionPitchEngine& e, int dealer)
 
 void BM_PitchWholeGame(benchmark::State& state)
 {
-    CRandom random(1);
-    CDeck deck(random);
-    CAuctionPitchEngine e(deck, random);
-    const int skill = static_cast<int>(state.range(0));
-    int64_t hands = 0;
-    for (auto _ : state) {
-        Setup(e, skill);
-        hands += PlayGame(e, 0);
-    }
-    game_bench::CountGames(state, hands);
+    game_bench::WholeGames<CAuctionPitchEngine>(
+        state, Setup, [](CAuctionPitchEngine& e) { return PlayGame(e, 0); });
 }
 BENCHMARK(BM_PitchWholeGame)->ArgName("skill")->Arg(0)->Arg(1)->Arg(2);
 

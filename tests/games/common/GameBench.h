@@ -8,6 +8,8 @@
 
 #include "Seats.h"
 #include "cards/Block.h"
+#include "cards/Deck.h"
+#include "cards/Random.h"
 
 namespace game_bench {
 
@@ -28,6 +30,23 @@ inline void CountHands(benchmark::State& state, int64_t hands)
     state.SetItemsProcessed(state.iterations());
     state.counters["hands/s"] =
         benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+}
+
+// Whole games on one engine: setup(e, skill) before each, play(e) plays it and gives the
+// hands it took. The skill is the benchmark's argument.
+template <typename Engine, typename Setup, typename Play>
+void WholeGames(benchmark::State& state, Setup setup, Play play)
+{
+    CRandom random(1);
+    CDeck deck(random);
+    Engine e(deck, random);
+    const int skill = static_cast<int>(state.range(0));
+    int64_t hands = 0;
+    for (auto _ : state) {
+        setup(e, skill);
+        hands += play(e);
+    }
+    CountGames(state, hands);
 }
 
 // Writes the engine's block and reads it straight back in, once an iteration.

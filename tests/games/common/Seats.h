@@ -9,6 +9,14 @@
 
 namespace game_test {
 
+// A computer seat whose id is its character.
+inline SeatRecord ComputerSeat(int character)
+{
+    SeatRecord s;
+    s.playerId = s.character = character;
+    return s;
+}
+
 // Sets up the engine with the characters skill * 4 + seat, which all play at that skill.
 template <typename Engine> void SeatBySkill(Engine& e, int skill)
 {
