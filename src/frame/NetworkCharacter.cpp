@@ -1,30 +1,33 @@
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QListWidget>
-#include <QVBoxLayout>
-
-#include "characters/Characters.h"
+#include "app/AppGlobals.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/OpponentsDlg.h"
 #include "frame/FrameNetwork.h"
 #include "frame/MainFrame.h"
+#include "gfx/TablePictures.h"
 
-// The character that stands for the player on the other machines, chosen once per run.
+// The character that stands for the player on the other machines, chosen once per run on
+// the opponent screen.
 bool ChooseNetworkCharacter(CMainFrame& frame, const QString& title)
 {
-    QDialog dialog(&frame);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    for (int c = 0; c < kCharacterCount; ++c)
-        list->addItem(QString::fromUtf8(g_characters[c].name));
-    list->setCurrentRow(0);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+    const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
+    if (!loaded.ok) {
+        FreeCharacterPictures(g_pictures);
+        ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
         return false;
-    frame.m_localPlayer.character = list->currentRow();
+    }
+    int chosen = -1;
+    int unused1 = -1;
+    int unused2 = -1;
+    bool ok = false;
+    {
+        COpponentsDlg dialog(kOpponentsNetwork, &frame, title, 1, 1);
+        ok = dialog.exec() == QDialog::Accepted;
+        if (ok)
+            dialog.GetChosen(chosen, unused1, unused2);
+    }
+    FreeCharacterPictures(g_pictures);
+    if (!ok || chosen < 0)
+        return false;
+    frame.m_localPlayer.character = chosen;
     return true;
 }
