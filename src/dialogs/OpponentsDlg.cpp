@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 
 #include "characters/Characters.h"
+#include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Records.h"
 #include "gfx/CardDrawing.h"
@@ -96,16 +97,17 @@ void COpponentsDlg::BuildSurface()
         const OpponentCell cell = OpponentCellOf(m_scale, c);
         DrawPortrait(*m_surface, g_pictures, c, 3, cell.portraitX, cell.portraitY);
         const CharacterRecord& who = g_characters[c];
-        m_surface->DrawText(cell.textX, cell.textY[0], QString::fromLatin1(who.name), m_font,
-                            black);
-        m_surface->DrawText(cell.textX, cell.textY[1], QStringLiteral("Age: %1").arg(who.age),
-                            m_font, black);
-        m_surface->DrawText(cell.textX, cell.textY[2], QString::fromLatin1(who.homeTown), m_font,
-                            black);
+        // Each line stays inside the character's frame.
+        const int room = cell.frame.right - 3 - cell.textX;
+        auto line = [&](int i, const QString& text) {
+            m_surface->DrawText(cell.textX, cell.textY[i], text, FitFontToWidth(m_font, text, room),
+                                black);
+        };
+        line(0, QString::fromLatin1(who.name));
+        line(1, QStringLiteral("Age: %1").arg(who.age));
+        line(2, QString::fromLatin1(who.homeTown));
         if (!m_network)
-            m_surface->DrawText(cell.textX, cell.textY[3],
-                                QStringLiteral("Record: %1-%2").arg(m_wins[c]).arg(m_losses[c]),
-                                m_font, black);
+            line(3, QStringLiteral("Record: %1-%2").arg(m_wins[c]).arg(m_losses[c]));
     }
     for (int c : m_selection.Chosen())
         if (c >= 0)

@@ -8,6 +8,7 @@
 
 #include "app/AppGlobals.h"
 #include "characters/Characters.h"
+#include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Roster.h"
 #include "frame/SavedGame.h"
@@ -229,8 +230,16 @@ void CRecordsDlg::paintEvent(QPaintEvent* event)
     p.setFont(m_font);
     const QFontMetrics metrics(m_font);
     // Text is placed by the top of its line, as the old text-out did.
-    auto text = [&](int x, int y, const QString& s, QColor color) {
+    auto text = [&](int x, int y, const QString& s, QColor color, int room = 0) {
         p.setPen(color);
+        if (room > 0) {
+            // A long name is drawn smaller rather than over the number beside it.
+            const QFont fitted = FitFontToWidth(m_font, s, room);
+            p.setFont(fitted);
+            p.drawText(x, y + QFontMetrics(fitted).ascent(), s);
+            p.setFont(m_font);
+            return;
+        }
         p.drawText(x, y + metrics.ascent(), s);
     };
     const QColor black(0, 0, 0), blue(0, 0, 255);
@@ -244,9 +253,9 @@ void CRecordsDlg::paintEvent(QPaintEvent* event)
         const RecordEntry& r = m_byRatio[i];
         const QColor wc = IsValidCharacter(w.id) ? blue : black;
         const QColor rc = IsValidCharacter(r.id) ? blue : black;
-        text(10, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_winNames[i]), wc);
+        text(10, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_winNames[i]), wc, 150);
         text(165, y, QString::number(w.wins), wc);
-        text(200, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_ratioNames[i]), rc);
+        text(200, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_ratioNames[i]), rc, 150);
         text(355, y, QString::fromStdString(FormatRatioLine(r.wins, r.losses)), rc);
     }
     text(10, 255, QStringLiteral("Computer players are displayed in blue."), black);

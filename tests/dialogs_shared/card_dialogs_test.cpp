@@ -59,6 +59,9 @@ TEST_P(CardDialogs, CardBackClickSelectsOkKeepsEscapeUndoes)
         const QImage shown = dlg->grab().toImage();
         const BackFrame f = CardBackFrame(s, 9);
         EXPECT_EQ(shown.pixel(f.inner.left, f.inner.top + 5), qRgb(0, 0, 0));
+        if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
+            dlg->grab().save(
+                QStringLiteral("%1/card_back_%2.png").arg(QString::fromLocal8Bit(dir)).arg(s.size));
         QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
     });
     const CCardBackDlg chosen(3, nullptr);
@@ -130,6 +133,9 @@ TEST_P(CardDialogs, SuitBoxAcesAndCancel)
         EXPECT_TRUE(d->isVisible());
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(s.S(5), s.S(5))); // beside the aces
         EXPECT_TRUE(d->isVisible());
+        if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
+            d->grab().save(
+                QStringLiteral("%1/suit_%2.png").arg(QString::fromLocal8Bit(dir)).arg(s.size));
         const TableRect spades = SuitAceRect(s, 2);
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(spades.right, spades.bottom));
     });

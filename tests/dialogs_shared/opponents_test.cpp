@@ -226,6 +226,15 @@ TEST_P(Opponents, ScreenRendersWholeAtEverySize)
     EXPECT_GE(dlg.OkButton()->geometry().top(), last.frame.bottom);
     EXPECT_LE(dlg.OkButton()->geometry().bottom(), dlg.height());
     EXPECT_LE(OpponentCellOf(dlg.Scale(), 11).frame.right, dlg.width());
+    // No line of text runs out of its character's frame into the gap beside it.
+    const DisplayScale& s = dlg.Scale();
+    const int grey = dlg.Surface()->ColorIndex(kGrey);
+    for (int c = 0; c < 12; ++c) {
+        const OpponentCell cell = OpponentCellOf(s, c);
+        for (int y = cell.textY[0]; y < cell.textY[3] + 15; ++y)
+            for (int x = cell.frame.right; x < cell.frame.right + s.S(5) && x < dlg.width(); ++x)
+                ASSERT_EQ(PixelAt(dlg, x, y), grey) << c << " at " << x << "," << y;
+    }
     if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
         shot.save(QDir(dir).filePath(QStringLiteral("opponents_%1.png").arg(GetParam())));
     dlg.reject();

@@ -117,6 +117,8 @@ TEST_F(Records, ElevenEntriesMakeTwoPages)
     EXPECT_EQ(lines[0], "1. Mina Kim 10"); // character 9 has 10 wins
     EXPECT_EQ(lines[1], "1. Mina Kim 0.909 (10-1)");
 
+    if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
+        dlg.grab().save(QString::fromLocal8Bit(dir) + "/records.png");
     QTest::mouseClick(dlg.NextButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.Page(), 1);
     lines = dlg.PageLines();
