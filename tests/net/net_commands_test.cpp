@@ -331,6 +331,34 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
     EXPECT_FALSE(host.coordinator);
     EXPECT_FALSE(host.chat);
 
+    // A guest that answers with something other than a greeting, or with nothing, is not
+    // seated.
+    for (const bool greetsWrongly : {true, false}) {
+        CSocketListener listener;
+        ASSERT_TRUE(listener.Open("127.0.0.5", settings.linkPort));
+        ASSERT_TRUE(responder.Start("Odd", &error, "127.0.0.5", settings.discoveryPort));
+        std::atomic<bool> release{false};
+        std::thread guest([&] {
+            if (!listener.Accept())
+                return;
+            if (greetsWrongly)
+                SendFrame(listener, MakeChat("Odd", "no hello"));
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        commands.Settings().helloTimeoutMs = 300;
+        nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+        EXPECT_FALSE(commands.ConnectNetwork());
+        release = true;
+        guest.join();
+        responder.Stop();
+        ASSERT_FALSE(host.errors.empty());
+        EXPECT_EQ(host.errors.back(), greetsWrongly ? EPROTO : ETIMEDOUT);
+        EXPECT_FALSE(host.coordinator);
+        EXPECT_FALSE(host.remote[1] || host.remote[2] || host.remote[3]);
+        EXPECT_FALSE(host.coordinatorSession.HasLink(1) || host.coordinatorSession.HasLink(2));
+    }
+
     // A full group asks nobody.
     host.coordinator = host.remote[1] = host.remote[2] = host.remote[3] = true;
     EXPECT_FALSE(commands.CanConnect());
@@ -340,6 +368,72 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
     commands.ConnectModem();
     EXPECT_EQ(host.told.back(),
               "There are no modems installed.  Go to to control panel and install a modem.");
+}
+
+} // namespace
+
+namespace {
+
+// A guest by hand on address: answers the discovery and greets as name once accepted.
+struct HandGuest
+{
+    CSocketListener listener;
+    CDiscoveryResponder responder;
+    std::thread acceptor;
+
+    bool Start(const char* address, const NetSettings& s, const char* name)
+    {
+        int error = 0;
+        if (!listener.Open(address, s.linkPort) ||
+            !responder.Start(name, &error, address, s.discoveryPort))
+            return false;
+        acceptor = std::thread([this, n = std::string(name)] {
+            if (listener.Accept())
+                SendFrame(listener, MakeHello(n, 3));
+        });
+        return true;
+    }
+    ~HandGuest()
+    {
+        responder.Stop();
+        listener.CancelAccept();
+        if (acceptor.joinable())
+            acceptor.join();
+    }
+};
+
+TEST(NetCommands, ANewGuestTakesTheSeatOfOneLostEarlier)
+{
+    TestHost host("Host");
+    FrameStandIn frame;
+    host.events.SetReceiver(&frame);
+    host.coordinatorSession.SetEvents(&host.events);
+    const NetSettings settings = LocalSettings("127.0.0.8", 50);
+    CNetCommands commands(host, host.coordinatorSession, host.guestSession, settings);
+
+    // Seat 1's guest came and went; seat 2 is still held, so the newcomer gets seat 1.
+    {
+        HandGuest first;
+        ASSERT_TRUE(first.Start("127.0.0.8", settings, "Ann"));
+        host.partnerAnswer = false;
+        nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+        ASSERT_TRUE(commands.ConnectNetwork());
+        ASSERT_TRUE(host.remote[1]);
+        first.acceptor.join();
+        first.listener.Close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.lostSeats.empty(); }, 3000));
+    }
+    host.remote[2] = true; // another guest holds the partner's seat
+    EXPECT_FALSE(commands.SeatLost(1));
+    EXPECT_TRUE(host.coordinatorSession.HasLink(1)); // the dead link waits in its seat
+
+    HandGuest second;
+    ASSERT_TRUE(second.Start("127.0.0.8", settings, "Bea"));
+    nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+    EXPECT_TRUE(commands.ConnectNetwork());
+    EXPECT_TRUE(host.remote[1]);
+    EXPECT_EQ(host.seats[1].name, "Bea");
+    host.coordinatorSession.CloseAll();
 }
 
 } // namespace
