@@ -41,7 +41,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon(32));
-    auto* name = new QLabel(QStringLiteral("Vantrell Version 1.0"), this);
+    auto* name = new QLabel(QStringLiteral("Vantrell"), this);
     QFont nameFont = dialogFont;
     nameFont.setBold(true);
     nameFont.setPointSize(10);

@@ -14,6 +14,9 @@ TEST(OpponentsGrid, EveryPointHitsTheCellItLiesInOrNothing)
     for (int size = 0; size < 3; ++size) {
         const DisplayScale s = DisplayScale::ForSize(size);
         const OpponentsWindowLayout w = OpponentsWindowOf(s);
+        TableRect hits[12];
+        for (int k = 0; k < 12; ++k)
+            hits[k] = OpponentCellOf(s, k).hit;
         for (int y = 0; y < w.clientH; ++y)
             for (int x = 0; x < w.clientW; ++x) {
                 const int c = OpponentAt(s, x, y);
@@ -21,8 +24,8 @@ TEST(OpponentsGrid, EveryPointHitsTheCellItLiesInOrNothing)
                 ASSERT_LT(c, 12) << "size " << size << " at " << x << "," << y;
                 // Cells never overlap, and a point outside all of them picks nobody.
                 int holders = 0;
-                for (int k = 0; k < 12; ++k)
-                    holders += OpponentCellOf(s, k).hit.Contains(x, y) ? 1 : 0;
+                for (const TableRect& hit : hits)
+                    holders += hit.Contains(x, y) ? 1 : 0;
                 ASSERT_EQ(holders, c >= 0 ? 1 : 0) << size << " " << x << "," << y;
             }
     }
