@@ -115,6 +115,26 @@ bool CFrameNetwork::eventFilter(QObject* watched, QEvent* event)
         m_frame.OnSeatLost(static_cast<CNetMoveEvent*>(event)->Seat());
         return true;
     }
+    // A guest's move, carrying the seat of the link it came from; only a coordinator takes
+    // moves from its guests' links.
+    const QEvent::Type type = event->type();
+    if (type == NetEvent::Card || type == NetEvent::Ready || type == NetEvent::ThreeCards ||
+        type == NetEvent::Choice) {
+        const auto* move = static_cast<CNetMoveEvent*>(event);
+        if (!m_frame.m_coordinator)
+            return true;
+        if (type == NetEvent::Card)
+            m_frame.OnRemoteCard(move->Seat(), move->card, move->value);
+        else if (type == NetEvent::Ready)
+            m_frame.OnRemoteDraw(move->Seat());
+        else if (type == NetEvent::Choice)
+            m_frame.OnRemoteChoice(move->Seat(), move->value, move->second);
+        else {
+            const CCard three[3] = {move->cards[0], move->cards[1], move->cards[2]};
+            m_frame.OnRemotePass(move->Seat(), three);
+        }
+        return true;
+    }
     return false;
 }
 

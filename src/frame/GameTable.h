@@ -53,6 +53,16 @@ public:
     virtual void OnRemoteDraw(int /*seat*/) {}
     virtual void OnRemotePass(int /*seat*/, const CCard (&/*cards*/)[3]) {}
     virtual void OnRemoteChoice(int /*seat*/, int /*value*/) {}
+    // With the second word of the move: the suit named with a Crazy 8's eight, the suit of a
+    // Euchre second-round bid. Games that need it override these.
+    virtual void OnRemoteCardValue(int seat, CCard card, int /*value*/)
+    {
+        OnRemoteCard(seat, card);
+    }
+    virtual void OnRemoteChoicePair(int seat, int value, int /*second*/)
+    {
+        OnRemoteChoice(seat, value);
+    }
     virtual void OnSeatLost(int /*seat*/) {}
 
 private:

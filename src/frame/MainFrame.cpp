@@ -35,6 +35,7 @@
 #include "gfx/HandInput.h"
 #include "gfx/TablePictures.h"
 #include "gfx/TableView.h"
+#include "net/RemoteMoveGate.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
 
@@ -442,13 +443,21 @@ void CMainFrame::ReturnToTitleScreen()
 
 namespace {
 
-// Runs a remote move on the game that is running when it is delivered.
-void DeliverRemote(CMainFrame* frame, std::function<void(CGameTable&)> move)
+// Runs a remote move on the game that is running when it is delivered: once no flow holds
+// the table, so a move that came during a wait, a notice or a score sheet is looked at only
+// when the table really waits. A move from a seat the table is not waiting for, or of
+// another kind, is dropped there and never reaches a game.
+void DeliverRemote(CMainFrame* frame, int seat, RemoteMove kind,
+                   std::function<void(CGameTable&)> move)
 {
     QPointer<CMainFrame> guard(frame);
-    RunWhenInputReleased([guard, move] {
+    RunWhenInputReleased([guard, seat, kind, move] {
         if (!guard || guard->ShutDownDone())
             return;
+        if (!IsRemoteMoveExpected(guard->RemoteWait(), seat, kind)) {
+            qWarning("Dropped a move from seat %d that the table was not waiting for", seat);
+            return;
+        }
         if (CGameTable* table = guard->Table(guard->GameKind()))
             move(*table);
     });
@@ -456,28 +465,52 @@ void DeliverRemote(CMainFrame* frame, std::function<void(CGameTable&)> move)
 
 } // namespace
 
-void CMainFrame::OnRemoteCard(int seat, CCard card)
+RemoteWaitState CMainFrame::RemoteWait() const
 {
-    DeliverRemote(this, [seat, card](CGameTable& t) { t.OnRemoteCard(seat, card); });
+    RemoteWaitState wait;
+    for (int seat = 0; seat < 4; ++seat) {
+        wait.remoteSeat[seat] = m_remoteSeat[seat];
+        // Which seats still owe their pass is the game's to know; it refuses a second one.
+        wait.passPending[seat] = m_remoteSeat[seat];
+    }
+    wait.waitRemotePlay = m_waitRemotePlay;
+    wait.waitRemoteBid = m_waitRemoteBid;
+    wait.waitRemotePass = m_waitRemotePass;
+    wait.waitRemotePickup = m_waitRemotePickup;
+    wait.waitRemoteTrump = m_waitRemoteTrump;
+    wait.currentSeat = m_currentSeat;
+    return wait;
+}
+
+void CMainFrame::OnRemoteCard(int seat, CCard card, int value)
+{
+    DeliverRemote(this, seat, RemoteMove::Card,
+                  [seat, card, value](CGameTable& t) { t.OnRemoteCardValue(seat, card, value); });
 }
 
 void CMainFrame::OnRemoteDraw(int seat)
 {
-    DeliverRemote(this, [seat](CGameTable& t) { t.OnRemoteDraw(seat); });
+    DeliverRemote(this, seat, RemoteMove::Ready, [seat](CGameTable& t) { t.OnRemoteDraw(seat); });
 }
 
 void CMainFrame::OnRemotePass(int seat, const CCard (&cards)[3])
 {
+    if (!AreDistinctRealCards(cards)) {
+        qWarning("Dropped a pass from seat %d that is not three different cards", seat);
+        return;
+    }
     const std::array<CCard, 3> copy{cards[0], cards[1], cards[2]};
-    DeliverRemote(this, [seat, copy](CGameTable& t) {
+    DeliverRemote(this, seat, RemoteMove::ThreeCards, [seat, copy](CGameTable& t) {
         const CCard three[3] = {copy[0], copy[1], copy[2]};
         t.OnRemotePass(seat, three);
     });
 }
 
-void CMainFrame::OnRemoteChoice(int seat, int value)
+void CMainFrame::OnRemoteChoice(int seat, int value, int second)
 {
-    DeliverRemote(this, [seat, value](CGameTable& t) { t.OnRemoteChoice(seat, value); });
+    DeliverRemote(this, seat, RemoteMove::Choice, [seat, value, second](CGameTable& t) {
+        t.OnRemoteChoicePair(seat, value, second);
+    });
 }
 
 void CMainFrame::OnSeatLost(int seat)
@@ -485,7 +518,13 @@ void CMainFrame::OnSeatLost(int seat)
     if (!m_coordinator)
         return;
     LoseSeat(seat);
-    DeliverRemote(this, [seat](CGameTable& t) { t.OnSeatLost(seat); });
+    QPointer<CMainFrame> guard(this);
+    RunWhenInputReleased([guard, seat] {
+        if (!guard || guard->ShutDownDone())
+            return;
+        if (CGameTable* table = guard->Table(guard->GameKind()))
+            table->OnSeatLost(seat);
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -15,6 +15,7 @@
 #include "gfx/CardDrawing.h"
 #include "gfx/DisplayScale.h"
 #include "gfx/HandLayout.h"
+#include "net/RemoteMoveGate.h"
 #include "platform/Dib.h"
 #include "platform/Surface.h"
 
@@ -112,10 +113,13 @@ public:
     void DrawTableAgain();
 
     // Moves of remote seats, handed to the running game once no flow holds the table.
-    void OnRemoteCard(int seat, CCard card);
+    // The moves of guests' seats, as their links' readers post them. Each is checked
+    // against what the table waits for when it is delivered.
+    void OnRemoteCard(int seat, CCard card, int value = -1);
     void OnRemoteDraw(int seat);
     void OnRemotePass(int seat, const CCard (&cards)[3]);
-    void OnRemoteChoice(int seat, int value);
+    void OnRemoteChoice(int seat, int value, int second = -1);
+    RemoteWaitState RemoteWait() const;
     void OnSeatLost(int seat);
 
     // The Multiplayer menu and the group's handlers (the multiplayer layer's side).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "net/NetEvents.h"
+
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +92,9 @@ TEST_F(TableInputTest, RemoteMovesReachTheRunningGameOnceNoFlowHoldsTheTable)
 {
     CMainFrame& f = *m_frame;
     f.OnCommand(ID_NEW_SPADES);
+    f.m_remoteSeat[1] = f.m_remoteSeat[2] = true;
+    f.m_waitRemotePlay = true;
+    f.m_currentSeat = 2;
     {
         CInputHold flowRunning;
         f.OnRemoteCard(2, CCard(kClubs, 7));
@@ -99,6 +104,37 @@ TEST_F(TableInputTest, RemoteMovesReachTheRunningGameOnceNoFlowHoldsTheTable)
     ASSERT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
     EXPECT_EQ(Fake(f, kGameSpades)->remoteCards[0].first, 2);
     EXPECT_EQ(Fake(f, kGameSpades)->remoteCards[0].second, CCard(kClubs, 7));
+
+    // From another guest, out of turn, or of a kind nobody waits for: dropped.
+    f.OnRemoteCard(1, CCard(kClubs, 8));
+    f.OnRemoteChoice(2, 4);
+    const CCard twice[3] = {CCard(kHearts, 2), CCard(kHearts, 2), CCard(kHearts, 3)};
+    f.OnRemotePass(2, twice);
+    QTest::qWait(20);
+    EXPECT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
+}
+
+TEST_F(TableInputTest, PostedMovesOfGuestsReachTheGameOnlyOnACoordinator)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_SPADES);
+    f.m_remoteSeat[3] = true;
+    f.m_waitRemotePlay = true;
+    f.m_currentSeat = 3;
+    auto post = [&f](CCard card) {
+        auto* e = new CNetMoveEvent(NetEvent::Card, 3);
+        e->card = card;
+        QCoreApplication::postEvent(&f, e);
+    };
+    post(CCard(kDiamonds, 4)); // not a coordinator yet: nothing happens
+    QTest::qWait(20);
+    EXPECT_TRUE(Fake(f, kGameSpades)->remoteCards.empty());
+    f.m_coordinator = true;
+    post(CCard(kDiamonds, 5));
+    QTest::qWait(20);
+    ASSERT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
+    EXPECT_EQ(Fake(f, kGameSpades)->remoteCards[0].second, CCard(kDiamonds, 5));
+    f.m_coordinator = false;
 }
 
 TEST_F(TableInputTest, ChangePlayerStoresTheNameAndLooksItUpInTheRoster)
