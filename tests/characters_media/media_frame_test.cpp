@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
 
@@ -26,6 +27,20 @@ public:
     bool Open(const WaveFormat&) override { return false; }
     bool Write(uint64_t, std::vector<uint8_t>) override { return false; }
     void Reset() override {}
+};
+
+class FakeSequencer : public IMidiSequencer
+{
+public:
+    bool Open() override { return true; }
+    int Play(const QString& path, std::function<void()>) override
+    {
+        played.append(QFileInfo(path).fileName());
+        return 0;
+    }
+    void Stop() override { ++stops; }
+    QStringList played;
+    int stops = 0;
 };
 
 class MediaFrameTest : public ::testing::Test
@@ -134,6 +149,28 @@ TEST_F(MediaFrameTest, BalloonsSitOnTheTableAtTheirSeats)
         delete b;
         b = nullptr;
     }
+}
+
+TEST_F(MediaFrameTest, MusicDialogRestartsOrStopsTheMusic)
+{
+    auto f = Start();
+    auto owned = std::make_unique<FakeSequencer>();
+    FakeSequencer* seq = owned.get();
+    delete f->m_pMusic;
+    f->m_pMusic = new CMusicPlayer(f.get(), std::move(owned));
+    f->m_pMusic->DetectSequencer();
+
+    MusicDialog(*f, 1097, {1105}, 1119); // a song per game: the title tune here
+    EXPECT_EQ(seq->played, QStringList{"THEMEFM.MID"});
+    const int stops = seq->stops;
+    MusicDialog(*f, 1100, {1105}, 1119); // event music only: silence at once
+    EXPECT_GT(seq->stops, stops);
+    EXPECT_EQ(seq->played.size(), 1);
+    EXPECT_TRUE(f->m_pMusic->CurrentFile().isEmpty());
+
+    f->OnCommand(ID_NEW_HEARTS); // in a game the restart plays the game's song
+    MusicDialog(*f, 1097, {1105}, 1118);
+    EXPECT_EQ(seq->played.last(), QStringLiteral("RAG1GM.MID"));
 }
 
 } // namespace
