@@ -12,6 +12,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -46,6 +47,9 @@ public:
 
     VideoResult Run(const QString& path)
     {
+        m_done = false;
+        m_result = VideoResult{};
+        m_frame = QImage();
         QMediaPlayer player;
         QVideoSink sink;
         QAudioOutput* audio = nullptr;
@@ -153,6 +157,30 @@ private:
     bool m_done = false;
 };
 
+// One window serves every video and is only hidden in between: a window that comes and
+// goes at start-up trips tools that walk the window list at that moment.
+QPointer<CVideoWindow> g_videoWindow;
+
+void DeleteVideoWindow()
+{
+    delete g_videoWindow.data();
+}
+
+CVideoWindow* VideoWindow(QWidget* parent)
+{
+    if (g_videoWindow && g_videoWindow->parentWidget() != parent)
+        delete g_videoWindow.data();
+    if (!g_videoWindow) {
+        static bool registered = false;
+        if (!registered) {
+            qAddPostRoutine(&DeleteVideoWindow);
+            registered = true;
+        }
+        g_videoWindow = new CVideoWindow(parent);
+    }
+    return g_videoWindow.data();
+}
+
 } // namespace
 
 void ChooseVideoBackend()
@@ -177,10 +205,7 @@ VideoResult PlayVideoFile(QWidget* parent, const QString& path)
     const bool voices = VoicesOn();
     if (voices)
         QueueVoicePeek();
-    {
-        CVideoWindow window(parent);
-        result = window.Run(path);
-    }
+    result = VideoWindow(parent)->Run(path);
     if (voices)
         QueueVoiceNoPeek();
     return result;

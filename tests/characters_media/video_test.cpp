@@ -13,6 +13,13 @@
 #include "media_fixtures.h"
 #include "platform/Waits.h"
 
+// Qt's FFmpeg media backend leaves a few option strings of every played video to FFmpeg;
+// they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libavutil.so\nleak:libavformat.so\n";
+}
+
 namespace {
 
 // The program picks its media backend before the application object exists; so does this.
