@@ -1,9 +1,10 @@
 #include "frame/GameRegistry.h"
+#include "frame/SavedGame.h"
+#include "games/hearts/HeartsTable.h"
 
-// Each game's table registers here once it exists, for example
-//     registry.Register(kGameHearts, [](CMainFrame& f) { return std::make_unique<CHeartsTable>(f);
-//     });
+// Each game's table registers here once it exists.
 // A title button whose game is not registered yet says so in the status bar.
-void RegisterBuiltInGameTables(CGameRegistry& /*registry*/)
+void RegisterBuiltInGameTables(CGameRegistry& registry)
 {
+    registry.Register(kGameHearts, [](CMainFrame& f) { return std::make_unique<CHeartsTable>(f); });
 }

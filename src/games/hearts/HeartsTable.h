@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "frame/GameTable.h"
+#include "games/hearts/HeartsEngine.h"
+#include "games/hearts/HeartsRules.h"
+
+// What the Hearts table shows or asks beyond the board itself. Each has a working
+// default; tests replace them with instant answers.
+struct HeartsTableUi
+{
+    // Exactly `count` characters for the free seats, in selection order. False: Cancel.
+    std::function<bool(int count, int chosen[3])> chooseOpponents;
+    std::function<void(const QString&)> notice;
+    std::function<int(const QString&)> askYesNo; // IDYES or IDNO
+    std::function<void(const QString&)> message;
+    std::function<void(const CCard cards[3])> showPassedCards;
+    std::function<void()> showScoreSheet;
+    std::function<void(const HeartsRules&)> showRulesReadOnly;
+    std::function<void()> showRecords;
+    std::function<void(int playerId, bool won)> record;
+    // A phrase of the event in the seat's balloon, with the character's voice.
+    std::function<void(int seat, int character, int event, int picture, bool stay)> say;
+    std::function<void(int seat)> hideBalloon;
+    std::function<void(int seat, int character)> createBalloon;
+    std::function<void()> deleteBalloons;
+    std::function<void(bool won)> endOfGameMedia;
+    std::function<void()> stopMusic;
+};
+
+// Rules read from and written to the "Hearts" key, brought into range.
+HeartsRules ReadHeartsRules();
+void WriteHeartsRules(const HeartsRules& rules);
+
+// The Hearts game on the main frame: the deal, the passing, the tricks, the score sheet,
+// the game end, the multiplayer branches and the saved game.
+class CHeartsTable : public CGameTable
+{
+public:
+    explicit CHeartsTable(CMainFrame& frame);
+
+    HeartsTableUi& Ui() { return m_ui; }
+    CHeartsEngine& Engine() { return m_engine; }
+    const HeartsRules& Rules() const { return m_rules; }
+    int PassDirection() const { return m_passDirection; }
+    int PassesIn() const { return m_passesIn; }
+    bool HandsFaceUp() const { return m_handsFaceUp != 0; }
+    bool PointsPlayed() const { return m_pointsPlayed != 0; }
+    // The card at hand position k of the human's hand (empty beyond the hand).
+    CCard HumanCardAt(int k) const;
+
+    // CGameTable hooks.
+    void NewGame() override { NewHeartsGame(); }
+    void ChangeRules() override { ChangeHeartsRules(); }
+    void OnCardClick(int k) override { OnHeartsCardClick(k); }
+    bool IsCardPlayable(int k) override { return IsHeartsCardPlayable(k); }
+    void OnPassButton() override { OnHeartsPassButton(); }
+    void AutoMouse() override { HeartsAutoMouse(); }
+    void DrawTable() override { DrawHeartsTable(); }
+    void DrawSeatPanel(int seat) override { DrawHeartsSeatPanel(seat); }
+    bool SaveGame(CBlockWriter& out) override { return SaveHeartsGame(out); }
+    bool ResumeGame(const std::vector<uint8_t>& file) override { return ResumeHeartsGame(file); }
+    void EndGame() override { EndHeartsGame(); }
+    void OnRemoteCard(int seat, CCard card) override { OnHeartsRemoteCard(seat, card); }
+    void OnRemotePass(int seat, const CCard (&cards)[3]) override
+    {
+        OnHeartsRemotePass(seat, cards);
+    }
+    void OnSeatLost(int seat) override { OnHeartsSeatLost(seat); }
+
+    void NewHeartsGame();
+    void NextHeartsGame();
+    void EndHeartsGame();
+    void ChangeHeartsRules();
+    void StartHeartsPassing();
+    void OnHeartsPassButton();
+    void OnHeartsRemotePass(int seat, const CCard cards[3]);
+    void OnHeartsSeatLost(int seat);
+    void FinishHeartsPassing();
+    void HeartsPlayTricks();
+    void OnHeartsCardClick(int k);
+    bool IsHeartsCardPlayable(int k) const;
+    void OnHeartsRemoteCard(int seat, CCard card);
+    void HeartsAutoMouse();
+    void DrawHeartsTable();
+    void DrawHeartsSeatPanels();
+    void DrawHeartsSeatPanel(int seat);
+    void DrawHeartsTrick();
+    bool SaveHeartsGame(CBlockWriter& out);
+    bool ResumeHeartsGame(const std::vector<uint8_t>& file);
+
+private:
+    bool Running() const;
+    void InstallDefaultUi();
+    bool ChooseSeats(SeatRecord seats[4]);
+    bool StartTable(const SeatRecord seats[4]);
+    void DealHand();
+    void SetFirstLeader();
+    void ApplyPass(int seat, const CCard cards[3]);
+    void PassForComputer(int seat);
+    void AfterCard(int seat, double fromX, double fromY, CCard card);
+    void EndOfHand();
+    void EndOfGame(int winner);
+    void AskForPass();
+    QString SeatName(int seat) const;
+    bool NetworkFailed(int type);
+
+    HeartsTableUi m_ui;
+    CHeartsEngine m_engine;
+    HeartsRules m_rules;
+    int32_t m_passDirection = 0;
+    int32_t m_passesIn = 0;
+    bool m_passPending[4] = {false, false, false, false};
+    int32_t m_handsFaceUp = 0;
+    int32_t m_pointsPlayed = 0;
+};
