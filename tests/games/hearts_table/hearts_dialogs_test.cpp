@@ -96,6 +96,8 @@ TEST_F(HeartsTableTest, ScoreSheetRunsWithItsOkButtonInPlace)
 
 TEST(HeartsRemotePlayer, ReceivesTheRulesOrReportsWhatCameInstead)
 {
+    // A window of an earlier test left its pumping taker behind; take frames plainly.
+    CRemotePlayer::SetTaker([](CMessageQueue& q, uint8_t* frame) { q.Get(frame); });
     CMessageQueue queue;
     CHeartsRemotePlayer reader(&queue);
     const NetFrame rules = EncodeNetMessage(MakeRules(MSG_HEARTS_RULES, {50, 0, 1, 2, 1, 0, 1, 1}));

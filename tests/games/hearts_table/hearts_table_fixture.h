@@ -82,6 +82,8 @@ protected:
         };
         ui.showRulesReadOnly = [this](const HeartsRules&) { ++readOnlyRules; };
         ui.record = [this](int id, bool won) { records.push_back({id, won}); };
+        ui.endOfGameMedia = [this](bool won) { humanWon = won; };
+        ui.showRecords = [this] { ++recordsShown; };
     }
 
     void TearDown() override
@@ -161,6 +163,8 @@ protected:
 
     std::unique_ptr<CMainFrame> m_frame;
     CHeartsTable* m_table = nullptr;
+    bool humanWon = false;
+    int recordsShown = 0;
     int notices = 0, scoreSheets = 0, readOnlyRules = 0, playAgain = 0;
     std::vector<QString> messages;
     std::vector<CCard> received;

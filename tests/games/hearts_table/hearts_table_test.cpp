@@ -65,6 +65,8 @@ TEST_F(HeartsTableTest, WholeGameEndsWithARecordForEverySeatAndTheTitleScreen)
     EXPECT_TRUE(messages.back().endsWith(" won the game."));
     EXPECT_GE(scoreSheets, 1);
     EXPECT_EQ(notices, 13 * scoreSheets);
+    EXPECT_EQ(recordsShown, 1);
+    EXPECT_EQ(humanWon, records[0].second);
     std::printf("[ time ] whole game of %d hands: %lld ms\n", scoreSheets,
                 static_cast<long long>(ms));
 }
@@ -122,20 +124,35 @@ TEST_F(HeartsTableTest, PassingGoesInEveryDirectionOfTheCycle)
                     m_table->Engine().GetPlayer(giver)->GetPassedCards()[0],
                     m_table->Engine().GetPlayer(giver)->GetPassedCards()[1],
                     m_table->Engine().GetPlayer(giver)->GetPassedCards()[2]};
+                // Checked when the passes are in, before any card is played.
+                std::vector<bool> targetHolds, humanHolds;
+                m_table->Ui().showPassedCards = [&](const CCard* cards) {
+                    received.assign(cards, cards + 3);
+                    for (int i = 0; i < 52; ++i) {
+                        targetHolds.push_back(
+                            m_table->Engine().GetPlayer(target)->HasCard(CCard::FromIndex(i)));
+                        humanHolds.push_back(
+                            m_table->Engine().GetPlayer(0)->HasCard(CCard::FromIndex(i)));
+                    }
+                };
                 const std::vector<CCard> passed = PassCards();
+                ASSERT_EQ(targetHolds.size(), 52u);
                 for (const CCard& card : passed) {
-                    EXPECT_TRUE(m_table->Engine().GetPlayer(target)->HasCard(card));
-                    EXPECT_FALSE(m_table->Engine().GetPlayer(0)->HasCard(card));
+                    EXPECT_TRUE(targetHolds[static_cast<size_t>(card.Index())]);
+                    EXPECT_FALSE(humanHolds[static_cast<size_t>(card.Index())]);
                 }
                 ASSERT_EQ(received.size(), 3u);
                 for (int i = 0; i < 3; ++i) {
                     EXPECT_EQ(received[static_cast<size_t>(i)], fromGiver[i]);
-                    EXPECT_TRUE(m_table->Engine().GetPlayer(0)->HasCard(fromGiver[i]));
+                    EXPECT_TRUE(humanHolds[static_cast<size_t>(fromGiver[i].Index())]);
                 }
             }
             PlayOn([&] { return scoreSheets > hands; });
         }
         EXPECT_EQ(seen, c.directions);
+        m_table->Ui().showPassedCards = [this](const CCard* cards) {
+            received.assign(cards, cards + 3);
+        };
         m_table->EndGame();
         EXPECT_EQ(f.GameKind(), 0);
     }
@@ -149,9 +166,17 @@ TEST_F(HeartsTableTest, DeuceLeadWithoutPassGivesTheFirstLeadToTheTwoOfClubs)
     // The first lead is down; the two of clubs is on the trick from whoever held it.
     const CCard* trick = m_table->Engine().GetTrick();
     const int leader = m_table->Engine().GetLeader();
-    EXPECT_EQ(trick[leader], CHeartsEngine::kTwoOfClubs);
-    EXPECT_FALSE(m_table->Engine().GetPlayer(leader)->HasCard(CHeartsEngine::kTwoOfClubs));
     EXPECT_TRUE(f.m_pickMode);
+    if (leader == 0) {
+        // The human holds it: it is the only card to click.
+        EXPECT_TRUE(m_table->Engine().GetPlayer(0)->HasCard(CHeartsEngine::kTwoOfClubs));
+        for (int k = 0; k < 13; ++k)
+            EXPECT_EQ(m_table->IsHeartsCardPlayable(k),
+                      m_table->HumanCardAt(k) == CHeartsEngine::kTwoOfClubs);
+    } else {
+        EXPECT_EQ(trick[leader], CHeartsEngine::kTwoOfClubs);
+        EXPECT_FALSE(m_table->Engine().GetPlayer(leader)->HasCard(CHeartsEngine::kTwoOfClubs));
+    }
 }
 
 // The rule as the dialog shows it: off lets a leader open hearts before they are broken.
@@ -283,6 +308,7 @@ TEST_F(HeartsTableTest, CoordinatorValidatesRemoteMovesAndTakesOverALostSeat)
     // The next time it is seat 2's turn its link is cut: the computer plays on for it.
     PlayOn([&] { return f.m_waitRemotePlay; });
     ASSERT_TRUE(f.m_waitRemotePlay);
+    AnswerNextBox(Qt::Key_Return);
     f.OnSeatLost(2);
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.m_waitRemotePlay);
@@ -300,6 +326,7 @@ TEST_F(HeartsTableTest, ALostSeatWhosePassIsAwaitedPassesThroughTheComputer)
     f.m_remoteSeat[3] = true;
     f.m_seats[3] = SeatRecord{"Guest", 21, 6};
     f.OnCommand(ID_NEW_HEARTS);
+    AnswerNextBox(Qt::Key_Return);
     f.OnSeatLost(3);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.m_passMode); // the human has not passed yet
