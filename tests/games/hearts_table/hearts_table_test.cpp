@@ -76,6 +76,12 @@ TEST_F(HeartsTableTest, PlayAgainStartsOverWithTotalsResetAndTheNextDealer)
     SetRules(3, 1);
     playAgain = 1;
     CMainFrame& f = *m_frame;
+    int endDealer = -1;
+    m_table->Ui().record = [&](int id, bool won) {
+        records.push_back({id, won});
+        if (records.size() == 4)
+            endDealer = f.m_dealer;
+    };
     f.OnCommand(ID_NEW_HEARTS);
     int dealerSeen = -1;
     PlayOn([&] {
@@ -87,7 +93,7 @@ TEST_F(HeartsTableTest, PlayAgainStartsOverWithTotalsResetAndTheNextDealer)
         }
         return false;
     });
-    EXPECT_EQ(dealerSeen, 1);
+    EXPECT_EQ(dealerSeen, (endDealer + 1) % 4);
     EXPECT_EQ(records.size(), 8u);
     EXPECT_EQ(f.GameKind(), 0);
 }
