@@ -393,9 +393,9 @@ TEST_F(HeartsTableTest, DrawnTableShowsTheHandsTheTrickAndThePanels)
     SetRules(3);
     CMainFrame& f = *m_frame;
     f.OnCommand(ID_NEW_HEARTS);
-    const QImage image = f.TableWidget()->grab().toImage();
-    const QString out = QDir::tempPath() + "/hearts_table.png";
-    image.save(out);
+    f.TableWidget()->grab().save(QDir::tempPath() + "/hearts_table.png");
+    // The back buffer itself: the balloons over the table are windows of their own.
+    const QImage image = f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
     // The trick area is a light box inside a dark border, on the table's colour.
     const QColor inside = image.pixelColor(f.S(241) + 5, f.S(131) + 3);
     const QColor border = image.pixelColor(f.S(241), f.S(131));
