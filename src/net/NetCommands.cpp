@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QWidget>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -105,6 +108,36 @@ int CNetCommands::ReadHello(CLink& link, std::string& name, int& character)
     return 0;
 }
 
+namespace {
+
+// Runs work on a thread of its own while a small progress window keeps this one alive and
+// offers Cancel, which calls cancel (shutting the link makes the work return at once).
+// Returns false when the player cancelled.
+bool RunWithProgress(QWidget* owner, const QString& text, const std::function<void()>& work,
+                     const std::function<void()>& cancel)
+{
+    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, owner);
+    progress.setWindowTitle(QStringLiteral("Multiplayer Connection"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    QEventLoop loop;
+    std::atomic<bool> cancelled{false};
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        cancel();
+    });
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    progress.show();
+    loop.exec();
+    worker.join();
+    return !cancelled;
+}
+
+} // namespace
+
 bool CNetCommands::ConnectNetwork()
 {
     auto link = std::make_unique<CSocketLink>();
@@ -148,13 +181,24 @@ bool CNetCommands::ConnectNetwork()
     if (chosen < 0 || chosen >= static_cast<int>(records.size()))
         return false;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened =
-        link->Open(records[chosen].address, m_settings.linkPort, m_settings.connectTimeoutMs);
+    // Connecting and the greeting can take seconds: they run aside, the window stays alive
+    // and the player can give up.
+    bool opened = false;
     std::string name;
     int character = -1;
-    int error = opened ? ReadHello(*link, name, character) : link->LastError();
-    QApplication::restoreOverrideCursor();
+    int error = 0;
+    CSocketLink* raw = link.get();
+    const DiscoveryRecord target = records[chosen];
+    const bool finished = RunWithProgress(
+        m_host.Owner(),
+        QStringLiteral("Connecting to %1...").arg(QString::fromStdString(target.name)),
+        [&] {
+            opened = raw->Open(target.address, m_settings.linkPort, m_settings.connectTimeoutMs);
+            error = opened ? ReadHello(*raw, name, character) : raw->LastError();
+        },
+        [raw] { raw->Shutdown(); });
+    if (!finished)
+        return false; // cancelled: the link goes with its object
     if (!opened || error != 0) {
         if (!opened && error == 0)
             error = EIO;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QTimer>
+
+#include <QProgressDialog>
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -356,6 +362,40 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
         EXPECT_EQ(host.errors.back(), greetsWrongly ? EPROTO : ETIMEDOUT);
         EXPECT_FALSE(host.coordinator);
         EXPECT_FALSE(host.remote[1] || host.remote[2] || host.remote[3]);
+        EXPECT_FALSE(host.coordinatorSession.HasLink(1) || host.coordinatorSession.HasLink(2));
+    }
+
+    // A guest that never greets: the window stays alive and Cancel gives up at once.
+    {
+        CSocketListener listener;
+        ASSERT_TRUE(listener.Open("127.0.0.5", settings.linkPort));
+        ASSERT_TRUE(responder.Start("Slow", &error, "127.0.0.5", settings.discoveryPort));
+        std::atomic<bool> release{false};
+        std::thread guest([&] {
+            if (!listener.Accept())
+                return;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        commands.Settings().helloTimeoutMs = 60000;
+        bool timerRan = false;
+        nettest::OnNextModal<CSelectPlayerDlg>([&](CSelectPlayerDlg* d) {
+            d->accept();
+            QTimer::singleShot(200, [&] {
+                timerRan = true; // events are served while the connection waits
+                for (QWidget* w : QApplication::allWidgets())
+                    if (auto* progress = qobject_cast<QProgressDialog*>(w))
+                        emit progress->canceled(); // as the Cancel button does
+            });
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(commands.ConnectNetwork());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(timerRan);
+        release = true;
+        guest.join();
+        responder.Stop();
+        EXPECT_FALSE(host.coordinator);
         EXPECT_FALSE(host.coordinatorSession.HasLink(1) || host.coordinatorSession.HasLink(2));
     }
 
