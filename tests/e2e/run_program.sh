@@ -61,14 +61,27 @@ fi
 "$run" >"$out/program.log" 2>&1 &
 pid=$!
 
-dialog=$(timeout 20 xdotool search --sync --name "^Choose Player Name$" | head -1)
+# Polls instead of `search --sync`, which gives up when a window it looks at is destroyed
+# meanwhile (the logo video's window comes and goes during start-up).
+wait_window() { # title-regex -> window id, waiting up to 20 s
+  local id=""
+  for _ in $(seq 200); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+dialog=$(wait_window "^Choose Player Name$")
 [ -n "$dialog" ] || fail "the name dialog did not come up"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 xdotool type --delay 20 "E2E Tester"
 xdotool key Return
 
-frame=$(timeout 20 xdotool search --sync --name "^Vantrell$" | head -1)
+frame=$(wait_window "^Vantrell$")
 [ -n "$frame" ] || fail "no window titled Vantrell"
 [ "$(xdotool getwindowname "$frame")" = "Vantrell" ] || fail "wrong window title"
 sleep 0.5
