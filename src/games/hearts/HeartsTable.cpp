@@ -18,6 +18,7 @@
 #include "dialogs/OpponentsDlg.h"
 #include "dialogs/PassedCardsDlg.h"
 #include "dialogs/Records.h"
+#include "dialogs/Roster.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
@@ -310,8 +311,8 @@ void CHeartsTable::NewHeartsGame()
         return;
     if (f.m_guest)
         for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character)
-                seats[s].playerId = -1; // a human of the group; kept out of this roster
+            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
+                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
     if (!StartTable(seats))
         return;
 

@@ -1,6 +1,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "gfx/FlightPlan.h"
+
 #include "hearts_table_fixture.h"
 
 using namespace vantrell_test;
@@ -404,6 +406,34 @@ TEST_F(HeartsTableTest, DrawnTableShowsTheHandsTheTrickAndThePanels)
     EXPECT_LT(border.lightness(), 40);
     EXPECT_NE(inside, table);
     EXPECT_EQ(image.pixelColor(f.S(300), f.S(132)), inside);
+}
+
+} // namespace
+
+namespace {
+
+// A flight from the left seat's hand to its trick spot keeps the pace of each rate.
+TEST_F(HeartsTableTest, CardFlightKeepsThePaceOfEachAnimationRate)
+{
+    CMainFrame& f = *m_frame;
+    SetRules(3);
+    f.OnCommand(ID_NEW_HEARTS);
+    SetInstantWaits(false);
+    const HandLayout from = f.LayoutHand(1, 13);
+    const double x0 = from.right - f.Scale().cardW, y0 = from.bottom - f.Scale().cardH;
+    for (int rate : {1, 2, 3}) {
+        f.m_animationRate = rate;
+        const FlightPace pace = FlightPaceForRate(rate);
+        const FlightPlan plan = PlanFlight(x0, y0, f.S(255), f.S(165), pace.step);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(f.AnimateCardFace(x0, y0, f.S(255), f.S(165), CCard(kSpades, kQueen), false));
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        EXPECT_GE(ms, plan.frames * pace.frameMs * 0.9);
+        std::printf("[ flight ] rate %d: %d frames in %.1f ms, %.0f frames/s\n", rate, plan.frames,
+                    ms, plan.frames * 1000.0 / ms);
+    }
+    SetInstantWaits(true);
 }
 
 } // namespace
