@@ -1,6 +1,7 @@
 #include "games/hearts/HeartsTable.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QPushButton>
 #include <algorithm>
@@ -134,11 +135,17 @@ void CHeartsTable::InstallDefaultUi()
             AddLoss(kGameHearts, id);
     };
     m_ui.say = [f](int seat, int character, int event, int picture, bool stay) {
-        // The texts come with the program's phrase file; the clip is chosen all the same.
-        static CPhraseBook phrases;
+        // The texts lie beside the voice clips; without them only the voice speaks.
+        static CPhraseBook phrases = [] {
+            CPhraseBook book;
+            QFile file(FindPictureFile(g_wavesFolder, QStringLiteral("PHRASES.TXT")));
+            if (file.open(QIODevice::ReadOnly))
+                book.LoadTexts(file.readAll().toStdString());
+            return book;
+        }();
         char clip[8] = {};
         const std::string& text = phrases.ChoosePhrase(character, event, theRandom(), clip);
-        if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat])
+        if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat] && !text.empty())
             f->m_pBalloon[seat]->ShowPhrase(QString::fromStdString(text), picture, stay);
         if (clip[0])
             QueueVoiceClip(clip);
