@@ -907,38 +907,41 @@ void CHeartsTable::DrawHeartsSeatPanel(int seat)
         box = QRect(QPoint(f.S(400), f.S(195)), QPoint(f.S(552), f.S(255)));
         break;
     }
-    f.Surface().FillRect(box, g_backColor);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(18)));
     int hand[4], totals[4];
     m_engine.GetScores(hand, totals);
-    const QString name = SeatName(seat);
-    const QString score = QStringLiteral("Hand: %1   Total: %2").arg(hand[seat]).arg(totals[seat]);
-    const int lineH = QFontMetrics(font).height();
-    auto line = [&](int y, const QString& text) {
-        int x = 0, flags = 0, width = f.S(400);
+    const QString lines[2] = {
+        SeatName(seat), QStringLiteral("Hand: %1   Total: %2").arg(hand[seat]).arg(totals[seat])};
+    const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
+    const int lineY[2] = {nameY, nameY + f.S(20)};
+    // A long name or score runs past the box; what was drawn last time is cleared too.
+    QRect drawn;
+    QRect places[2];
+    for (int i = 0; i < 2; ++i) {
+        const QSize size = CTableSurface::TextExtent(lines[i], font);
+        int x = 0;
         switch (seat) {
         case 0:
         case 2:
-            x = f.S(310) - width / 2;
-            flags = Qt::AlignHCenter;
+            x = f.S(310) - size.width() / 2;
             break;
         case 1:
             x = W + f.S(20);
-            flags = Qt::AlignLeft;
             break;
         default:
-            x = f.S(550) - width;
-            flags = Qt::AlignRight;
+            x = f.S(550) - size.width();
             break;
         }
-        f.Surface().DrawTextInRect(QRect(x, y, width, lineH), flags | Qt::AlignTop, text, font,
-                                   g_textColor);
-    };
-    const int nameY = seat == 0 ? 280 : seat == 2 ? 90 : 215;
-    line(f.S(nameY), name);
-    line(f.S(nameY + 20), score);
-    f.AddDirtyRect(box);
+        places[i] = QRect(QPoint(x, lineY[i]), size);
+        drawn |= places[i];
+    }
+    const QRect cleared = box | m_panelText[seat];
+    f.Surface().FillRect(cleared, g_backColor);
+    for (int i = 0; i < 2; ++i)
+        f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
+    m_panelText[seat] = drawn;
+    f.AddDirtyRect(cleared | drawn);
 }
 
 void CHeartsTable::DrawHeartsTrick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -115,4 +116,5 @@ private:
     bool m_passPending[4] = {false, false, false, false};
     int32_t m_handsFaceUp = 0;
     int32_t m_pointsPlayed = 0;
+    QRect m_panelText[4];
 };
