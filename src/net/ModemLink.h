@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/Link.h"
+#include "net/NetMessage.h"
+#include "net/SerialPort.h"
+
+// Codes of the modem dialogue, reported through LastError().
+constexpr int kModemErrNoCarrier = -51;
+constexpr int kModemErrBusy = -52;
+constexpr int kModemErrNoDialtone = -53;
+constexpr int kModemErrNoAnswer = -54;
+constexpr int kModemErrRefused = -55;   // the modem answered ERROR
+constexpr int kModemErrNoReply = -56;   // the modem did not answer a command in time
+constexpr int kModemErrBadNumber = -57; // the number holds characters a modem cannot dial
+constexpr int kModemErrCancelled = -58;
+
+// Every wait of the link, so tests can run it at pty speed.
+struct ModemTimings
+{
+    int commandMs = 3000;      // a reply to an AT command
+    int connectMs = 60000;     // CONNECT after dialling or answering
+    int syncReadMs = 1200;     // one read of a synchronisation block
+    int syncGapMs = 50;        // a pause that ends a block read
+    int frameGapMs = 200;      // a pause inside a frame that drops what was read
+    int writeMs = 2760;        // room to write a frame (20 ms per byte plus 200)
+    int ackMs = 1000;          // first wait for an acknowledgement
+    int ackSlowExtraMs = 1000; // added from the third send on
+    int ackStepMs = 500;       // growth of the wait when many frames are slow
+    int ackMaxMs = 3000;
+};
+
+// True when number is something to put after ATDT: digits and the usual dial characters
+// (* # , W @ ! P T - space and brackets), at least one digit, at most 40 characters.
+bool IsDialableNumber(const std::string& number);
+
+// Checksum of a frame: word 2 cleared, the 128 bytes added up as signed bytes.
+int32_t ModemFrameChecksum(const uint8_t* frame);
+
+// Acknowledgement slots: a data frame carries one, its acknowledgement names it again.
+class CAckSlots
+{
+public:
+    // The next free slot after the last one handed out, or -1 when all are in use.
+    int Allocate();
+    // Waits up to ms for the slot's acknowledgement; false on timeout or Cancel.
+    bool Wait(int slot, int ms);
+    void Signal(int slot);
+    void Free(int slot);
+    // Ends every wait at once (the link is going away).
+    void Cancel();
+    // All slots free and waits possible again, for a new connection.
+    void Reset();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::array<bool, kAckSlots> m_inUse{};
+    std::array<bool, kAckSlots> m_signalled{};
+    int m_last = -1;
+    bool m_cancelled = false;
+};
+
+// The dialling side of a modem link, also used for a direct cable (no modem, no dialling).
+// Open and the handshakes block; run them off the user-interface thread, Shutdown ends
+// them. After a handshake, Read (on the reader thread) delivers acknowledged frames and
+// Write queues a frame for the link's sender thread, which resends it until acknowledged.
+class CModemLink : public CLink
+{
+public:
+    CModemLink();
+    ~CModemLink() override;
+    CModemLink(const CModemLink&) = delete;
+    CModemLink& operator=(const CModemLink&) = delete;
+
+    // The serial device of the modem or cable, up to 99 characters.
+    void SetModemName(const char* name);
+    const std::string& ModemName() const { return m_modemName; }
+    void SetBaud(int baud) { m_baud = baud; }
+    void SetDirectCable(bool direct) { m_direct = direct; }
+    void SetTimings(const ModemTimings& timings) { m_timings = timings; }
+    int AckTimeout() const { return m_ackTimeout; }
+
+    // Opens the port and dials number (or, on a direct cable, just opens the port).
+    bool Open(const char* number);
+    bool CallerHandshake();
+
+    int Read(void* frame, int size) override;
+    int Write(const void* message, int length) override;
+    void Shutdown() override;
+    void Close() override;
+    // Drops whatever waits in the port in both directions.
+    void PurgePort();
+
+protected:
+    bool OpenPort();
+    bool Command(const std::string& command, const char* expected, int waitMs);
+    // Waits for a result line; returns it, or "" with the error set.
+    std::string ReadResult(int waitMs, bool skipRing);
+    bool WaitConnect();
+    bool ReadSyncBlock(uint8_t* block, int& got);
+    bool WriteRaw(const uint8_t* data, size_t size);
+    void FailWith(int code, const std::string& text);
+    void StartLink();
+    void EndLink(int error, const std::string& text);
+
+    CSerialPort m_port;
+    int m_cancelFd = -1;
+    std::string m_modemName;
+    int m_baud = 115200;
+    bool m_direct = false;
+    ModemTimings m_timings;
+    std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_available{false};
+    std::atomic<bool> m_ended{false};
+
+private:
+    void SenderLoop();
+    bool SendWithRetries(NetFrame& frame);
+
+    std::mutex m_writeMutex; // one whole frame or acknowledgement at a time on the port
+    CAckSlots m_ackSlots;
+    std::array<int, 3> m_recentSlots{-1, -1, -1};
+    int m_framesSent = 0;
+    int m_slowFrames = 0;
+    std::atomic<int> m_ackTimeout{1000};
+
+    std::mutex m_sendMutex;
+    std::condition_variable m_sendReady;
+    std::deque<NetFrame> m_sendQueue;
+    bool m_stopSender = false;
+    std::thread m_sender;
+};
+
+// The answering side: waits for a call (on RING, or with the modem answering by itself),
+// or on a direct cable simply opens the port.
+class CModemAnswerLink : public CModemLink, public CListener
+{
+public:
+    void SetAutoAnswer(bool automatic) { m_autoAnswer = automatic; }
+    // Opens the port and readies the modem for a call.
+    bool Open();
+    // Waits for the call and its CONNECT; false when cancelled or the call failed.
+    bool Accept() override;
+    bool CancelAccept() override;
+    bool AnswererHandshake();
+
+private:
+    bool m_autoAnswer = false;
+};

@@ -1,0 +1,826 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "net/ModemLink.h"
+#include "net/NetErrors.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+int32_t Word(const uint8_t* frame, int index)
+{
+    int32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) << 8 | frame[index * 4 + i]);
+    return v;
+}
+
+void PutWord(uint8_t* frame, int index, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        frame[index * 4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+NetFrame Chat(int i)
+{
+    NetFrame f{};
+    PutWord(f.data(), 0, MSG_CHAT);
+    const std::string text = "frame " + std::to_string(i);
+    std::memcpy(f.data() + 12, text.data(), text.size());
+    f[127] = static_cast<uint8_t>(0x80 + i); // a negative byte in the sum
+    return f;
+}
+
+bool SamePayload(const NetFrame& a, const NetFrame& b)
+{
+    return Word(a.data(), 0) == Word(b.data(), 0) &&
+           std::memcmp(a.data() + 12, b.data() + 12, kNetFrameSize - 12) == 0;
+}
+
+// Calls fn on each whole frame of a chunk (the line carries nothing but frames once the
+// handshake is over); fn returns false to drop the frame.
+void ForEachFrame(std::vector<uint8_t>& chunk, const std::function<bool(uint8_t*)>& fn)
+{
+    if (chunk.empty() || chunk.size() % kNetFrameSize != 0)
+        return;
+    std::vector<uint8_t> kept;
+    for (size_t at = 0; at < chunk.size(); at += kNetFrameSize)
+        if (fn(chunk.data() + at))
+            kept.insert(kept.end(), chunk.begin() + static_cast<long>(at),
+                        chunk.begin() + static_cast<long>(at + kNetFrameSize));
+    chunk.swap(kept);
+}
+
+// Two modems and the telephone line between them, on two pty pairs. Side 0 dials, side 1
+// answers. In command mode each side answers AT commands; once connected the bytes pass
+// to the other side through filter, which may change or drop them.
+class FakeLine
+{
+public:
+    using Filter = std::function<void(int from, std::vector<uint8_t>& chunk)>;
+
+    // cable: no modems, the two ports wired straight together.
+    explicit FakeLine(bool cable = false)
+    {
+        for (Side& s : m_sides) {
+            char name[128] = {};
+            EXPECT_EQ(::openpty(&s.master, &s.slave, name, nullptr, nullptr), 0);
+            termios tio{};
+            ::tcgetattr(s.slave, &tio);
+            ::cfmakeraw(&tio);
+            ::tcsetattr(s.slave, TCSANOW, &tio);
+            s.path = name;
+            s.data = cable;
+        }
+        m_wake = ::eventfd(0, EFD_NONBLOCK);
+        m_thread = std::thread(&FakeLine::Loop, this);
+    }
+
+    ~FakeLine()
+    {
+        m_stop = true;
+        Wake();
+        m_thread.join();
+        for (Side& s : m_sides) {
+            if (s.master >= 0)
+                ::close(s.master);
+            ::close(s.slave);
+        }
+        ::close(m_wake);
+    }
+
+    const char* Path(int side) const { return m_sides[side].path.c_str(); }
+
+    // What the dialling modem says to ATDT instead of ringing the other side.
+    void SetDialResult(const std::string& result)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dialResult = result;
+    }
+    void SetSilent() { m_silent = true; }
+    void SetFilter(Filter filter)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_filter = std::move(filter);
+    }
+    std::vector<std::string> Commands(int side)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sides[side].commands;
+    }
+    // Bytes straight to one side's port, as if from the line.
+    void Inject(int side, const std::vector<uint8_t>& bytes)
+    {
+        [[maybe_unused]] ssize_t n = ::write(m_sides[side].master, bytes.data(), bytes.size());
+    }
+    // The carrier drops: both modems say so and stop carrying data.
+    void DropCarrier()
+    {
+        m_dropCarrier = true;
+        Wake();
+    }
+    // The device goes away under one side.
+    void ClosePort(int side)
+    {
+        m_closeSide = side;
+        Wake();
+    }
+
+private:
+    struct Side
+    {
+        int master = -1;
+        int slave = -1;
+        std::string path;
+        std::string line;
+        bool data = false;
+        bool autoAnswer = false;
+        std::vector<std::string> commands;
+    };
+
+    void Wake()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_wake, &one, sizeof one);
+    }
+
+    void Say(int side, const std::string& text)
+    {
+        const std::string line = "\r\n" + text + "\r\n";
+        [[maybe_unused]] ssize_t n = ::write(m_sides[side].master, line.data(), line.size());
+    }
+
+    void Connect()
+    {
+        for (int side = 0; side < 2; ++side) {
+            Say(side, "CONNECT 33600");
+            m_sides[side].data = true;
+        }
+    }
+
+    void HandleCommand(int side, const std::string& command)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sides[side].commands.push_back(command);
+        }
+        if (m_silent)
+            return;
+        if (side == 0 && command.rfind("ATDT", 0) == 0) {
+            std::string result;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                result = m_dialResult;
+            }
+            if (!result.empty()) {
+                Say(0, result);
+                return;
+            }
+            Say(1, "RING");
+            if (m_sides[1].autoAnswer)
+                Connect();
+            return;
+        }
+        if (side == 1 && command == "ATA") {
+            Connect();
+            return;
+        }
+        if (command == "ATS0=1")
+            m_sides[side].autoAnswer = true;
+        Say(side, "OK");
+    }
+
+    void Loop()
+    {
+        while (!m_stop) {
+            if (m_dropCarrier.exchange(false)) {
+                for (int side = 0; side < 2; ++side) {
+                    m_sides[side].data = false;
+                    Say(side, "NO CARRIER");
+                }
+            }
+            const int closing = m_closeSide.exchange(-1);
+            if (closing >= 0) {
+                ::close(m_sides[closing].master);
+                ::close(m_sides[closing].slave);
+                m_sides[closing].master = -1;
+                m_sides[closing].slave = ::open("/dev/null", O_RDONLY);
+            }
+            pollfd fds[3] = {{m_sides[0].master, POLLIN, 0},
+                             {m_sides[1].master, POLLIN, 0},
+                             {m_wake, POLLIN, 0}};
+            if (::poll(fds, 3, 100) <= 0)
+                continue;
+            if (fds[2].revents & POLLIN) {
+                uint64_t v;
+                [[maybe_unused]] ssize_t n = ::read(m_wake, &v, sizeof v);
+            }
+            for (int side = 0; side < 2; ++side) {
+                if (!(fds[side].revents & POLLIN))
+                    continue;
+                std::vector<uint8_t> chunk(4096);
+                const ssize_t n = ::read(m_sides[side].master, chunk.data(), chunk.size());
+                if (n <= 0)
+                    continue;
+                chunk.resize(static_cast<size_t>(n));
+                Side& s = m_sides[side];
+                if (s.data) {
+                    {
+                        std::lock_guard<std::mutex> lock(m_mutex);
+                        if (m_filter)
+                            m_filter(side, chunk);
+                    }
+                    const int other = m_sides[1 - side].master;
+                    if (m_sides[1 - side].data && other >= 0 && !chunk.empty()) [[maybe_unused]]
+                        ssize_t w = ::write(other, chunk.data(), chunk.size());
+                    continue;
+                }
+                for (const uint8_t c : chunk) {
+                    if (c == '\r') {
+                        HandleCommand(side, s.line);
+                        s.line.clear();
+                    } else if (c != '\n') {
+                        s.line.push_back(static_cast<char>(c));
+                    }
+                }
+            }
+        }
+    }
+
+    Side m_sides[2];
+    std::string m_dialResult;
+    std::atomic<bool> m_silent{false};
+    std::mutex m_mutex;
+    Filter m_filter;
+    std::atomic<bool> m_dropCarrier{false};
+    std::atomic<int> m_closeSide{-1};
+    std::atomic<bool> m_stop{false};
+    int m_wake = -1;
+    std::thread m_thread;
+};
+
+// Reads a link until it ends, as the sessions' reader thread does.
+class Reader
+{
+public:
+    explicit Reader(CLink& link) : m_link(link)
+    {
+        m_thread = std::thread([this] {
+            for (;;) {
+                NetFrame f{};
+                const int n = m_link.Read(f.data(), kNetFrameSize);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (n == 0) {
+                    ++m_ends;
+                    m_endedAt = Clock::now();
+                    m_changed.notify_all();
+                    return;
+                }
+                m_frames.push_back(f);
+                m_changed.notify_all();
+            }
+        });
+    }
+    ~Reader()
+    {
+        m_link.Shutdown();
+        m_thread.join();
+    }
+    bool WaitFrames(size_t count, std::chrono::milliseconds limit = 3000ms)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return m_frames.size() >= count; });
+    }
+    bool WaitEnd(std::chrono::milliseconds limit = 3000ms)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return m_ends > 0; });
+    }
+    std::vector<NetFrame> Frames()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_frames;
+    }
+    int Ends()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ends;
+    }
+    Clock::time_point EndedAt()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_endedAt;
+    }
+
+private:
+    CLink& m_link;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<NetFrame> m_frames;
+    int m_ends = 0;
+    Clock::time_point m_endedAt;
+};
+
+ModemTimings FastTimings()
+{
+    ModemTimings t;
+    t.commandMs = 500;
+    t.connectMs = 2000;
+    t.syncReadMs = 40;
+    t.syncGapMs = 10;
+    t.frameGapMs = 20;
+    t.writeMs = 500;
+    t.ackMs = 100;
+    t.ackSlowExtraMs = 50;
+    return t;
+}
+
+struct LinkPair
+{
+    FakeLine line;
+    CModemLink caller;
+    CModemAnswerLink answerer;
+
+    explicit LinkPair(bool autoAnswer = false, bool direct = false) : line(direct)
+    {
+        caller.SetModemName(line.Path(0));
+        answerer.SetModemName(line.Path(1));
+        caller.SetTimings(FastTimings());
+        answerer.SetTimings(FastTimings());
+        answerer.SetAutoAnswer(autoAnswer);
+        caller.SetDirectCable(direct);
+        answerer.SetDirectCable(direct);
+    }
+
+    // Dials, answers and synchronises both sides.
+    bool Connect()
+    {
+        if (!answerer.Open())
+            return false;
+        auto answered = std::async(std::launch::async, [this] {
+            const bool ok = answerer.Accept() && answerer.AnswererHandshake();
+            if (!ok)
+                caller.Shutdown(); // the caller would wait for the first block for ever
+            return ok;
+        });
+        const bool called = caller.Open("555-0134") && caller.CallerHandshake();
+        if (!called)
+            answerer.CancelAccept();
+        return answered.get() && called;
+    }
+};
+
+TEST(ModemNumber, OnlyDigitsAndDialCharactersAreDialled)
+{
+    const struct
+    {
+        const char* number;
+        bool dialable;
+    } cases[] = {
+        {"5550134", true},
+        {"1 (800) 555-0134", true},
+        {"9,5550134", true},
+        {"*70,555#", true},
+        {"9W5550134", true},
+        {"p555t0134", true},
+        {"", false},
+        {"---", false},
+        {"555;ATH", false},
+        {"555\r\nATZ", false},
+        {"555&F", false},
+        {"$(reboot)", false},
+        {"555|0134", false},
+        {"5550134x", false},
+        {"12345678901234567890123456789012345678901", false}, // 41 characters
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDialableNumber(c.number), c.dialable) << c.number;
+}
+
+TEST(ModemNumber, ARefusedNumberNeverReachesTheModem)
+{
+    FakeLine line;
+    CModemLink link;
+    link.SetModemName(line.Path(0));
+    link.SetTimings(FastTimings());
+    EXPECT_FALSE(link.Open("555;ATH1"));
+    EXPECT_EQ(link.LastError(), kModemErrBadNumber);
+    EXPECT_FALSE(link.Open(nullptr));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(line.Commands(0).empty());
+}
+
+TEST(ModemFrame, ChecksumAddsSignedBytesLeavingItsOwnWordOut)
+{
+    uint8_t frame[kNetFrameSize] = {};
+    frame[0] = 0xFF;  // -1
+    frame[13] = 0x80; // -128
+    frame[127] = 100;
+    PutWord(frame, 2, 0x7F7F7F7F);
+    EXPECT_EQ(ModemFrameChecksum(frame), 100 - 1 - 128);
+    std::memset(frame, 0x80, sizeof frame);
+    EXPECT_EQ(ModemFrameChecksum(frame), -128 * (kNetFrameSize - 4));
+}
+
+TEST(ModemAckSlots, GoRoundWithoutOfferingTheLastOneAgain)
+{
+    CAckSlots slots;
+    EXPECT_EQ(slots.Allocate(), 0);
+    slots.Free(0);
+    EXPECT_EQ(slots.Allocate(), 1); // 0 is free but was handed out last but one
+    for (int i = 2; i < kAckSlots; ++i)
+        EXPECT_EQ(slots.Allocate(), i);
+    EXPECT_EQ(slots.Allocate(), 0);
+    EXPECT_EQ(slots.Allocate(), -1); // all in use
+    slots.Free(5);
+    EXPECT_EQ(slots.Allocate(), 5);
+    slots.Signal(99); // out of range: ignored
+    EXPECT_FALSE(slots.Wait(99, 1));
+    slots.Signal(5);
+    EXPECT_TRUE(slots.Wait(5, 1));
+    EXPECT_FALSE(slots.Wait(6, 1));
+}
+
+TEST(ModemLink, DialsAnswersAndCarriesFramesBothWays)
+{
+    for (const bool autoAnswer : {false, true}) {
+        SCOPED_TRACE(autoAnswer ? "modem answers by itself" : "answered on RING");
+        LinkPair pair(autoAnswer);
+        std::atomic<int> data[2] = {0, 0}, acks[2] = {0, 0};
+        pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+            ForEachFrame(chunk, [&](uint8_t* f) {
+                ++(Word(f, 0) == MSG_ACK ? acks : data)[from];
+                return true;
+            });
+        });
+        ASSERT_TRUE(pair.Connect())
+            << pair.caller.LastErrorText() << " / " << pair.answerer.LastErrorText();
+        EXPECT_TRUE(pair.caller.IsConnected());
+        EXPECT_TRUE(pair.answerer.IsConnected());
+        const auto commands = pair.line.Commands(0);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), "ATDT5550134");
+        const auto answered = pair.line.Commands(1);
+        EXPECT_EQ(std::find(answered.begin(), answered.end(), "ATA") != answered.end(),
+                  !autoAnswer);
+
+        Reader callerReader(pair.caller), answererReader(pair.answerer);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(pair.caller.Write(Chat(i).data(), kNetFrameSize), kNetFrameSize);
+            EXPECT_EQ(pair.answerer.Write(Chat(100 + i).data(), kNetFrameSize), kNetFrameSize);
+        }
+        ASSERT_TRUE(answererReader.WaitFrames(5));
+        ASSERT_TRUE(callerReader.WaitFrames(5));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(SamePayload(answererReader.Frames()[i], Chat(i))) << i;
+            EXPECT_TRUE(SamePayload(callerReader.Frames()[i], Chat(100 + i))) << i;
+        }
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(data[0], 5);
+        EXPECT_EQ(data[1], 5);
+        EXPECT_EQ(acks[0], 5); // every frame acknowledged once, nothing resent
+        EXPECT_EQ(acks[1], 5);
+    }
+}
+
+TEST(ModemLink, DirectCableSkipsTheModemDialogue)
+{
+    LinkPair pair(false, true);
+    ASSERT_TRUE(pair.Connect());
+    EXPECT_TRUE(pair.line.Commands(0).empty());
+    EXPECT_TRUE(pair.line.Commands(1).empty());
+}
+
+TEST(ModemLink, DialFailuresReportTheModemsWord)
+{
+    const struct
+    {
+        const char* result;
+        int error;
+    } cases[] = {
+        {"BUSY", kModemErrBusy},
+        {"NO CARRIER", kModemErrNoCarrier},
+        {"NO DIALTONE", kModemErrNoDialtone},
+        {"NO ANSWER", kModemErrNoAnswer},
+        {"ERROR", kModemErrRefused},
+    };
+    for (const auto& c : cases) {
+        FakeLine line;
+        line.SetDialResult(c.result);
+        CModemLink link;
+        link.SetModemName(line.Path(0));
+        link.SetTimings(FastTimings());
+        EXPECT_FALSE(link.Open("5550134")) << c.result;
+        EXPECT_EQ(link.LastError(), c.error) << c.result;
+        EXPECT_FALSE(link.IsConnected());
+    }
+
+    FakeLine silent;
+    silent.SetSilent();
+    CModemLink link;
+    link.SetModemName(silent.Path(0));
+    link.SetTimings(FastTimings());
+    EXPECT_FALSE(link.Open("5550134"));
+    EXPECT_EQ(link.LastError(), kModemErrNoReply);
+
+    link.SetModemName("/nonexistent/ttyS9");
+    EXPECT_FALSE(link.Open("5550134"));
+    EXPECT_EQ(link.LastError(), ENOENT);
+}
+
+TEST(ModemLink, ADamagedFrameIsDroppedAndArrivesOnTheResend)
+{
+    LinkPair pair;
+    std::atomic<int> copies{0};
+    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+        ForEachFrame(chunk, [&](uint8_t* f) {
+            if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0)
+                f[40] ^= 0x04; // one bit changed in transit
+            return true;
+        });
+    });
+    ASSERT_TRUE(pair.Connect());
+    Reader callerReader(pair.caller), answererReader(pair.answerer);
+    pair.caller.Write(Chat(7).data(), kNetFrameSize);
+    ASSERT_TRUE(answererReader.WaitFrames(1));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_EQ(answererReader.Frames().size(), 1u);
+    EXPECT_TRUE(SamePayload(answererReader.Frames()[0], Chat(7)));
+    EXPECT_EQ(copies, 2);
+}
+
+TEST(ModemLink, ALostAcknowledgementBringsARepeatThatIsNotPassedOn)
+{
+    LinkPair pair;
+    std::atomic<int> acks{0};
+    std::vector<int32_t> slotsSent;
+    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+        ForEachFrame(chunk, [&](uint8_t* f) {
+            if (from == 0 && Word(f, 0) == MSG_CHAT)
+                slotsSent.push_back(Word(f, 1));
+            return !(from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0);
+        });
+    });
+    ASSERT_TRUE(pair.Connect());
+    Reader callerReader(pair.caller), answererReader(pair.answerer);
+    pair.caller.Write(Chat(1).data(), kNetFrameSize);
+    pair.caller.Write(Chat(2).data(), kNetFrameSize);
+    ASSERT_TRUE(answererReader.WaitFrames(2));
+    std::this_thread::sleep_for(150ms);
+    const auto frames = answererReader.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(SamePayload(frames[0], Chat(1)));
+    EXPECT_TRUE(SamePayload(frames[1], Chat(2)));
+    EXPECT_EQ(acks, 3); // the repeat was acknowledged too
+    pair.line.SetFilter(nullptr);
+    ASSERT_EQ(slotsSent.size(), 3u);
+    EXPECT_EQ(slotsSent[0], slotsSent[1]); // sent again with the same slot
+    EXPECT_NE(slotsSent[1], slotsSent[2]);
+}
+
+TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
+{
+    LinkPair pair;
+    ModemTimings t = FastTimings();
+    t.ackMs = 30;
+    t.ackSlowExtraMs = 10;
+    pair.caller.SetTimings(t);
+    std::atomic<int> sends{0};
+    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+        ForEachFrame(chunk, [&](uint8_t* f) {
+            if (from == 0 && Word(f, 0) == MSG_CHAT)
+                ++sends;
+            return !(from == 1 && Word(f, 0) == MSG_ACK);
+        });
+    });
+    ASSERT_TRUE(pair.Connect());
+    Reader callerReader(pair.caller), answererReader(pair.answerer);
+    pair.caller.Write(Chat(1).data(), kNetFrameSize);
+    ASSERT_TRUE(callerReader.WaitEnd());
+    EXPECT_EQ(sends, 7);
+    EXPECT_EQ(pair.caller.LastError(), ETIMEDOUT);
+    EXPECT_FALSE(pair.caller.IsConnected());
+    EXPECT_FALSE(pair.caller.ClosedLocally());
+    EXPECT_EQ(pair.caller.Write(Chat(2).data(), kNetFrameSize), 0);
+    EXPECT_EQ(answererReader.Frames().size(), 1u);
+}
+
+TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
+{
+    LinkPair pair;
+    ModemTimings t = FastTimings();
+    t.ackMs = 10;
+    t.ackSlowExtraMs = 10;
+    t.ackStepMs = 15;
+    t.ackMaxMs = 30;
+    pair.caller.SetTimings(t);
+    // The first seven frames each lose their first three copies.
+    std::atomic<int> copies{0};
+    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+        ForEachFrame(chunk, [&](uint8_t* f) {
+            if (from != 0 || Word(f, 0) != MSG_CHAT)
+                return true;
+            const int n = copies++;
+            return n >= 7 * 4 || n % 4 == 3;
+        });
+    });
+    ASSERT_TRUE(pair.Connect());
+    Reader callerReader(pair.caller), answererReader(pair.answerer);
+    for (int i = 0; i < 25; ++i)
+        pair.caller.Write(Chat(i).data(), kNetFrameSize);
+    ASSERT_TRUE(answererReader.WaitFrames(25));
+    EXPECT_EQ(pair.caller.AckTimeout(), 10); // 25 frames: not yet
+    pair.caller.Write(Chat(25).data(), kNetFrameSize);
+    ASSERT_TRUE(answererReader.WaitFrames(26));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(pair.caller.AckTimeout(), 25);
+    EXPECT_EQ(answererReader.Frames().size(), 26u);
+}
+
+TEST(ModemLink, TheLineDroppingEndsReadOnce)
+{
+    for (const bool closePort : {false, true}) {
+        SCOPED_TRACE(closePort ? "device gone" : "NO CARRIER");
+        LinkPair pair;
+        ASSERT_TRUE(pair.Connect());
+        Reader callerReader(pair.caller), answererReader(pair.answerer);
+        pair.caller.Write(Chat(1).data(), kNetFrameSize);
+        ASSERT_TRUE(answererReader.WaitFrames(1));
+        if (closePort)
+            pair.line.ClosePort(1);
+        else
+            pair.line.DropCarrier();
+        ASSERT_TRUE(answererReader.WaitEnd());
+        EXPECT_EQ(answererReader.Ends(), 1);
+        EXPECT_EQ(answererReader.Frames().size(), 1u);
+        EXPECT_FALSE(pair.answerer.IsConnected());
+        EXPECT_FALSE(pair.answerer.ClosedLocally());
+        if (!closePort) {
+            EXPECT_EQ(pair.answerer.LastError(), kModemErrNoCarrier);
+        }
+        // Later reads end at once rather than blocking or delivering anything.
+        NetFrame f{};
+        const auto before = Clock::now();
+        EXPECT_EQ(pair.answerer.Read(f.data(), kNetFrameSize), 0);
+        EXPECT_LT(Clock::now() - before, 50ms);
+        EXPECT_EQ(pair.answerer.Write(Chat(2).data(), kNetFrameSize), 0);
+    }
+}
+
+TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
+{
+    {
+        LinkPair pair;
+        ASSERT_TRUE(pair.Connect());
+        Reader reader(pair.answerer);
+        std::this_thread::sleep_for(30ms);
+        const auto before = Clock::now();
+        pair.answerer.Shutdown();
+        ASSERT_TRUE(reader.WaitEnd(100ms));
+        EXPECT_LT(reader.EndedAt() - before, 100ms);
+        EXPECT_TRUE(pair.answerer.ClosedLocally());
+    }
+    {
+        // Waiting for a call that never comes.
+        FakeLine line;
+        CModemAnswerLink link;
+        link.SetModemName(line.Path(1));
+        link.SetTimings(FastTimings());
+        ASSERT_TRUE(link.Open());
+        auto accepted = std::async(std::launch::async, [&] { return link.Accept(); });
+        std::this_thread::sleep_for(30ms);
+        const auto before = Clock::now();
+        link.CancelAccept();
+        ASSERT_EQ(accepted.wait_for(100ms), std::future_status::ready);
+        EXPECT_FALSE(accepted.get());
+        EXPECT_LT(Clock::now() - before, 100ms);
+    }
+    {
+        // A caller synchronising with nobody.
+        FakeLine line;
+        CModemLink link;
+        link.SetModemName(line.Path(0));
+        link.SetDirectCable(true);
+        link.SetTimings(FastTimings());
+        ASSERT_TRUE(link.Open(nullptr));
+        auto synced = std::async(std::launch::async, [&] { return link.CallerHandshake(); });
+        std::this_thread::sleep_for(30ms);
+        link.Shutdown();
+        ASSERT_EQ(synced.wait_for(100ms), std::future_status::ready);
+        EXPECT_FALSE(synced.get());
+        EXPECT_EQ(link.LastError(), kModemErrCancelled);
+    }
+}
+
+TEST(ModemLink, HandshakeToleratesLostBlocksUpToTheLimit)
+{
+    for (const int lost : {19, 20}) {
+        SCOPED_TRACE(lost);
+        LinkPair pair;
+        std::atomic<int> dropped{0};
+        pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+            if (from == 1 && chunk.size() == 50 && std::memcmp(chunk.data(), "VSYNA", 5) == 0 &&
+                dropped < lost) {
+                ++dropped;
+                chunk.clear();
+            }
+        });
+        ASSERT_TRUE(pair.answerer.Open());
+        auto answered = std::async(std::launch::async, [&] {
+            return pair.answerer.Accept() && pair.answerer.AnswererHandshake();
+        });
+        ASSERT_TRUE(pair.caller.Open("5550134"));
+        auto called = std::async(std::launch::async, [&] { return pair.caller.CallerHandshake(); });
+        const bool ok = answered.get();
+        EXPECT_EQ(ok, lost < 20);
+        if (!ok) {
+            EXPECT_EQ(pair.answerer.LastError(), kNetErrSyncFailed);
+            pair.caller.Shutdown();
+        }
+        EXPECT_EQ(called.get(), ok);
+    }
+}
+
+TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
+{
+    LinkPair pair;
+    ASSERT_TRUE(pair.Connect());
+    std::atomic<int> acks{0};
+    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
+        ForEachFrame(chunk, [&](uint8_t* f) {
+            acks += from == 1 && Word(f, 0) == MSG_ACK;
+            return true;
+        });
+    });
+    Reader reader(pair.answerer);
+    auto sealed = [](int32_t type, int32_t slot, size_t size) {
+        std::vector<uint8_t> f(kNetFrameSize, 0);
+        PutWord(f.data(), 0, type);
+        PutWord(f.data(), 1, slot);
+        PutWord(f.data(), 2, ModemFrameChecksum(f.data()));
+        f.resize(size);
+        return f;
+    };
+    std::vector<uint8_t> badSum = sealed(MSG_CHAT, 3, kNetFrameSize);
+    badSum[2] ^= 1;
+    const std::vector<uint8_t> refused[] = {
+        sealed(MSG_CHAT, kAckSlots, kNetFrameSize),
+        sealed(MSG_CHAT, -1, kNetFrameSize),
+        sealed(MSG_CHAT, 4, 100),
+        badSum,
+        sealed(MSG_ACK, 1000, kNetFrameSize),
+        sealed(MSG_ACK, -7, kNetFrameSize),
+    };
+    for (const auto& bytes : refused) {
+        pair.line.Inject(1, bytes);
+        std::this_thread::sleep_for(50ms); // longer than a pause that ends a frame
+    }
+    pair.line.Inject(1, sealed(MSG_CHAT, 9, kNetFrameSize));
+    ASSERT_TRUE(reader.WaitFrames(1));
+    std::this_thread::sleep_for(30ms);
+    ASSERT_EQ(reader.Frames().size(), 1u);
+    EXPECT_EQ(Word(reader.Frames()[0].data(), 1), 9);
+    EXPECT_EQ(acks, 1);
+}
+
+TEST(ModemLink, RoundTripOverAPty)
+{
+    LinkPair pair(false, true);
+    ASSERT_TRUE(pair.Connect());
+    Reader callerReader(pair.caller), answererReader(pair.answerer);
+    constexpr int kTrips = 100;
+    const auto start = Clock::now();
+    for (int i = 0; i < kTrips; ++i) {
+        pair.caller.Write(Chat(i).data(), kNetFrameSize);
+        ASSERT_TRUE(answererReader.WaitFrames(static_cast<size_t>(i + 1)));
+        pair.answerer.Write(Chat(i).data(), kNetFrameSize);
+        ASSERT_TRUE(callerReader.WaitFrames(static_cast<size_t>(i + 1)));
+    }
+    const auto perTrip =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / kTrips;
+    std::printf("modem link round trip over a pty: %lld us\n",
+                static_cast<long long>(perTrip.count()));
+    EXPECT_LT(perTrip, 50ms);
+}
+
+} // namespace
