@@ -7,8 +7,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "net/NetErrors.h"
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -300,8 +298,10 @@ bool CModemLink::Open(const char* number)
         if (!std::strchr(" -()", c))
             digits.push_back(c);
     if (Command("ATZ", "OK", m_timings.commandMs) && Command("ATE0V1", "OK", m_timings.commandMs) &&
-        Command("ATDT" + digits, "CONNECT", m_timings.connectMs))
+        Command("ATDT" + digits, "CONNECT", m_timings.connectMs)) {
+        m_port.WatchCarrier(true);
         return true;
+    }
     m_port.Close();
     return false;
 }
@@ -584,6 +584,7 @@ bool CModemAnswerLink::Accept()
         FailWith(ResultError(result), result);
         return false;
     }
+    m_port.WatchCarrier(true);
     return true;
 }
 

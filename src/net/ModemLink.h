@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "net/Link.h"
+#include "net/NetErrors.h"
 #include "net/NetMessage.h"
 #include "net/SerialPort.h"
 
 // Codes of the modem dialogue, reported through LastError().
 constexpr int kModemErrNoCarrier = -51;
 constexpr int kModemErrBusy = -52;
-constexpr int kModemErrNoDialtone = -53;
+constexpr int kModemErrNoDialtone = kLineErrDialDialtone;
 constexpr int kModemErrNoAnswer = -54;
 constexpr int kModemErrRefused = -55;   // the modem answered ERROR
 constexpr int kModemErrNoReply = -56;   // the modem did not answer a command in time

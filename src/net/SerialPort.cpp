@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -108,6 +109,8 @@ bool CSerialPort::Open(const std::string& path, int baud, bool hardwareFlow, int
         ::close(fd);
         return false;
     }
+    // One program on the port at a time.
+    ::ioctl(fd, TIOCEXCL);
     ::tcflush(fd, TCIOFLUSH);
     m_fd = fd;
     m_lastError = 0;
@@ -169,6 +172,18 @@ bool CSerialPort::WriteAll(const uint8_t* data, size_t size, int timeoutMs, int 
         }
     }
     return true;
+}
+
+bool CSerialPort::WatchCarrier(bool watch)
+{
+    termios tio{};
+    if (m_fd < 0 || ::tcgetattr(m_fd, &tio) < 0)
+        return false;
+    if (watch)
+        tio.c_cflag &= ~CLOCAL;
+    else
+        tio.c_cflag |= CLOCAL;
+    return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
 }
 
 void CSerialPort::Purge()

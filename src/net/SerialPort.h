@@ -34,6 +34,9 @@ public:
     // Writes all bytes, waiting for room at most timeoutMs. False when the line ended, the
     // wait was cancelled or timed out.
     bool WriteAll(const uint8_t* data, size_t size, int timeoutMs, int cancelFd);
+    // With watch set, the carrier dropping hangs the port up (reads end); a cable without
+    // the carrier line wired must not watch.
+    bool WatchCarrier(bool watch);
     // Drops everything waiting in both directions.
     void Purge();
     int LastError() const { return m_lastError; }

@@ -625,6 +625,19 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     EXPECT_EQ(answererReader.Frames().size(), 1u);
 }
 
+TEST(ModemLink, FramesQueuedAtCloseStillLeave)
+{
+    LinkPair pair;
+    ASSERT_TRUE(pair.Connect());
+    Reader answererReader(pair.answerer);
+    for (int i = 0; i < 3; ++i)
+        pair.caller.Write(Chat(i).data(), kNetFrameSize);
+    pair.caller.Close(); // nobody reads the caller's acknowledgements any more
+    ASSERT_TRUE(answererReader.WaitFrames(3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SamePayload(answererReader.Frames()[i], Chat(i))) << i;
+}
+
 TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
 {
     LinkPair pair;
