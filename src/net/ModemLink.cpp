@@ -210,6 +210,9 @@ void CModemLink::FailWith(int code, const std::string& text)
 
 bool CModemLink::OpenPort()
 {
+    if (m_sender.joinable() || m_port.IsOpen())
+        Close(); // a link opened again starts from nothing
+    m_closedLocally = false;
     m_closing = false;
     m_ended = false;
     SetError(0, "");
@@ -329,8 +332,8 @@ bool CModemLink::ReadSyncBlock(uint8_t* block, int& got)
 
 bool CModemLink::CallerHandshake()
 {
-    if (!m_port.IsOpen())
-        return false;
+    if (!m_port.IsOpen() || Started())
+        return false; // synchronised once per Open
     const auto first = MakeSyncBlock(kSyncFirst);
     const auto second = MakeSyncBlock(kSyncSecond);
     uint8_t block[kSyncBlockSize];
@@ -567,7 +570,9 @@ bool CModemAnswerLink::Accept()
     if (m_autoAnswer) {
         result = ReadResult(-1, true);
     } else {
-        result = ReadResult(-1, false);
+        do
+            result = ReadResult(-1, false);
+        while (result == "OK"); // a late reply to the set-up, not a call
         if (result == "RING") {
             static const uint8_t answer[] = {'A', 'T', 'A', '\r'};
             if (!WriteRaw(answer, sizeof answer)) {
@@ -596,8 +601,8 @@ bool CModemAnswerLink::CancelAccept()
 
 bool CModemAnswerLink::AnswererHandshake()
 {
-    if (!m_port.IsOpen())
-        return false;
+    if (!m_port.IsOpen() || Started())
+        return false; // synchronised once per Open
     const auto first = MakeSyncBlock(kSyncFirst);
     const auto second = MakeSyncBlock(kSyncSecond);
     uint8_t block[kSyncBlockSize];

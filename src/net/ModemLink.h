@@ -110,6 +110,7 @@ protected:
     bool WriteRaw(const uint8_t* data, size_t size);
     void FailWith(int code, const std::string& text);
     void StartLink();
+    bool Started() const { return m_sender.joinable(); }
     void EndLink(int error, const std::string& text);
 
     CSerialPort m_port;

@@ -503,12 +503,23 @@ TEST(ModemLink, DialsAnswersAndCarriesFramesBothWays)
     }
 }
 
-TEST(ModemLink, DirectCableSkipsTheModemDialogue)
+TEST(ModemLink, DirectCableSkipsTheModemDialogueAndOpensAgain)
 {
     LinkPair pair(false, true);
     ASSERT_TRUE(pair.Connect());
     EXPECT_TRUE(pair.line.Commands(0).empty());
     EXPECT_TRUE(pair.line.Commands(1).empty());
+    EXPECT_FALSE(pair.caller.CallerHandshake()); // once per Open
+
+    // Shut down and opened again, the same links carry frames.
+    pair.caller.Shutdown();
+    pair.answerer.Shutdown();
+    ASSERT_TRUE(pair.Connect());
+    EXPECT_FALSE(pair.caller.ClosedLocally());
+    Reader reader(pair.answerer), callerReader(pair.caller);
+    pair.caller.Write(Chat(3).data(), kNetFrameSize);
+    ASSERT_TRUE(reader.WaitFrames(1));
+    EXPECT_TRUE(SamePayload(reader.Frames()[0], Chat(3)));
 }
 
 TEST(ModemLink, DialFailuresReportTheModemsWord)
