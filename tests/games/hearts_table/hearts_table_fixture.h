@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/TheDeck.h"
 #include "frame/Commands.h"
 #include "frame/frame_fixture.h"
 #include "games/hearts/HeartsTable.h"
@@ -49,6 +50,9 @@ protected:
         WriteRegDword(kPrefs, "FutureSelect", 0);
         SetInstantWaits(true);
         ResetWaitAbort();
+        // The same deals on every run: a test that needs some hand to go a certain way
+        // must not depend on the time of day.
+        theRandom().Seed(20261218);
         MakeFrame(640);
     }
 
