@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../common/BlockBytes.h"
+
 #include <cstring>
 #include <functional>
 
@@ -12,16 +14,10 @@ namespace {
 
 std::vector<uint8_t> SaveBlock(const CCrazy8Engine& engine)
 {
-    CBlockWriter out;
-    engine.Save(out);
-    return out.Bytes();
+    return game_test::SaveBytes(engine);
 }
 
-void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
+using game_test::PutInt32;
 
 int32_t GetInt(const std::vector<uint8_t>& bytes, size_t at)
 {
@@ -91,29 +87,29 @@ TEST(Crazy8Save, DamagedBlocksAreRefusedAndChangeNothing)
         std::function<void(std::vector<uint8_t>&)> damage;
     };
     const Case cases[] = {
-        {"one player", [](auto& b) { PutInt(b, 0, 1); }},
-        {"five players", [](auto& b) { PutInt(b, 0, 5); }},
+        {"one player", [](auto& b) { PutInt32(b, 0, 1); }},
+        {"five players", [](auto& b) { PutInt32(b, 0, 5); }},
         {"ends in the players", [](auto& b) { b.resize(1000); }},
         {"ends in the deck", [](auto& b) { b.resize(b.size() - 10); }},
-        {"lack flag 2", [&](auto& b) { PutInt(b, lack + 4, 2); }},
-        {"negative total", [&](auto& b) { PutInt(b, totals, -5); }},
-        {"current suit 4", [&](auto& b) { PutInt(b, values, 4); }},
-        {"pile card not a card", [&](auto& b) { PutInt(b, pile + 4, 9); }},
+        {"lack flag 2", [&](auto& b) { PutInt32(b, lack + 4, 2); }},
+        {"negative total", [&](auto& b) { PutInt32(b, totals, -5); }},
+        {"current suit 4", [&](auto& b) { PutInt32(b, values, 4); }},
+        {"pile card not a card", [&](auto& b) { PutInt32(b, pile + 4, 9); }},
         {"pile card held too",
          [&](auto& b) {
-             PutInt(b, pile + 4, held.suit);
-             PutInt(b, pile + 8, held.rank);
+             PutInt32(b, pile + 4, held.suit);
+             PutInt32(b, pile + 8, held.rank);
          }},
         {"a stock card missing",
          [&](auto& b) {
              const int next = GetInt(b, deck + 936);
-             PutInt(b, deck + 936, next + 1); // one card gone from the stock
+             PutInt32(b, deck + 936, next + 1); // one card gone from the stock
          }},
         {"pruned deck",
          [&](auto& b) {
              b[deck + 0] = 0; // the two of clubs not in the deck
          }},
-        {"skill 7", [](auto& b) { PutInt(b, 4 + 1664, 7); }},
+        {"skill 7", [](auto& b) { PutInt32(b, 4 + 1664, 7); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -132,8 +128,8 @@ TEST(Crazy8Save, RuleFlagsAreNormalisedWhenRead)
     std::vector<uint8_t> bytes = SaveBlock(t.engine);
     const size_t pile = 4 + 1718 * 2 + 64 + 24;
     const size_t values = pile + 4 + 8 * GetInt(bytes, pile);
-    PutInt(bytes, values + 4, 5);
-    PutInt(bytes, values + 20, -1);
+    PutInt32(bytes, values + 4, 5);
+    PutInt32(bytes, values + 20, -1);
     CCrazy8Engine loaded(t.deck, t.random);
     CBlockReader in(bytes);
     ASSERT_TRUE(loaded.Load(in));

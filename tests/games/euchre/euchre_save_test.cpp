@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../common/BlockBytes.h"
+
 #include <functional>
 
 #include "euchre_fixture.h"
@@ -10,16 +12,10 @@ namespace {
 
 std::vector<uint8_t> SaveBlock(const CEuchreEngine& engine)
 {
-    CBlockWriter out;
-    engine.Save(out);
-    return out.Bytes();
+    return game_test::SaveBytes(engine);
 }
 
-void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
+using game_test::PutInt32;
 
 constexpr size_t kRules = 160 + 4 * 1718; // winning score, trump, same colour, maker ...
 
@@ -56,9 +52,9 @@ TEST(EuchreSave, RulesValuesAreNormalisedWhenRead)
 {
     Table t(3);
     std::vector<uint8_t> bytes = SaveBlock(t.engine);
-    PutInt(bytes, kRules, 0);       // winning score
-    PutInt(bytes, kRules + 20, 5);  // team play
-    PutInt(bytes, kRules + 24, 30); // deck size
+    PutInt32(bytes, kRules, 0);       // winning score
+    PutInt32(bytes, kRules + 20, 5);  // team play
+    PutInt32(bytes, kRules + 24, 30); // deck size
     CEuchreEngine loaded(t.deck, t.random);
     CBlockReader in(bytes);
     ASSERT_TRUE(loaded.Load(in));
@@ -83,28 +79,28 @@ TEST(EuchreSave, DamagedBlocksAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"short", [](auto& b) { b.resize(b.size() - 4); }},
-        {"dealer 5", [](auto& b) { PutInt(b, 0, 5); }},
-        {"three players", [](auto& b) { PutInt(b, 8, 3); }},
-        {"six tricks", [](auto& b) { PutInt(b, 44, 6); }},
-        {"void flag 3", [](auto& b) { PutInt(b, 60, 3); }},
-        {"trump 4", [](auto& b) { PutInt(b, kRules + 4, 4); }},
-        {"same colour wrong", [&](auto& b) { PutInt(b, kRules + 8, source.engine.GetTrump()); }},
-        {"maker 4", [](auto& b) { PutInt(b, kRules + 12, 4); }},
+        {"dealer 5", [](auto& b) { PutInt32(b, 0, 5); }},
+        {"three players", [](auto& b) { PutInt32(b, 8, 3); }},
+        {"six tricks", [](auto& b) { PutInt32(b, 44, 6); }},
+        {"void flag 3", [](auto& b) { PutInt32(b, 60, 3); }},
+        {"trump 4", [](auto& b) { PutInt32(b, kRules + 4, 4); }},
+        {"same colour wrong", [&](auto& b) { PutInt32(b, kRules + 8, source.engine.GetTrump()); }},
+        {"maker 4", [](auto& b) { PutInt32(b, kRules + 12, 4); }},
         {"alone without a maker",
          [](auto& b) {
-             PutInt(b, kRules + 12, -1);
-             PutInt(b, kRules + 16, 1);
+             PutInt32(b, kRules + 12, -1);
+             PutInt32(b, kRules + 16, 1);
          }},
-        {"turned card below the deck", [](auto& b) { PutInt(b, kRules + 32, kTwo); }},
+        {"turned card below the deck", [](auto& b) { PutInt32(b, kRules + 32, kTwo); }},
         {"trick card held too",
          [&](auto& b) {
-             PutInt(b, 128, held.suit);
-             PutInt(b, 132, held.rank);
+             PutInt32(b, 128, held.suit);
+             PutInt32(b, 132, held.rank);
          }},
         {"trick card not in a 24-card deck",
          [](auto& b) {
-             PutInt(b, 128, kClubs);
-             PutInt(b, 132, kSeven);
+             PutInt32(b, 128, kClubs);
+             PutInt32(b, 132, kSeven);
          }},
     };
     for (const Case& c : cases) {

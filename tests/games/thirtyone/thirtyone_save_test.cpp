@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../common/BlockBytes.h"
+
 #include <functional>
 
 #include "thirtyone_fixture.h"
@@ -10,16 +12,10 @@ namespace {
 
 std::vector<uint8_t> SaveBlock(const CThirtyOneEngine& engine)
 {
-    CBlockWriter out;
-    engine.Save(out);
-    return out.Bytes();
+    return game_test::SaveBytes(engine);
 }
 
-void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
+using game_test::PutInt32;
 
 } // namespace
 
@@ -58,22 +54,22 @@ TEST(ThirtyOneSave, DamagedBlocksAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"short", [](auto& b) { b.resize(b.size() - 1); }},
-        {"dealer 4", [&](auto& b) { PutInt(b, dealer, 4); }},
-        {"three players", [&](auto& b) { PutInt(b, count, 3); }},
-        {"value 32", [&](auto& b) { PutInt(b, values, 32); }},
-        {"amount -5", [&](auto& b) { PutInt(b, amounts + 4, -5); }},
-        {"long out but playing", [&](auto& b) { PutInt(b, amounts + 4, -10); }},
+        {"dealer 4", [&](auto& b) { PutInt32(b, dealer, 4); }},
+        {"three players", [&](auto& b) { PutInt32(b, count, 3); }},
+        {"value 32", [&](auto& b) { PutInt32(b, values, 32); }},
+        {"amount -5", [&](auto& b) { PutInt32(b, amounts + 4, -5); }},
+        {"long out but playing", [&](auto& b) { PutInt32(b, amounts + 4, -10); }},
         {"pile card twice",
          [&](auto& b) {
              // the pile's card becomes a card seat 0 holds
              for (int c = 0; c < 52; ++c)
                  if (source.engine.GetPlayer(0)->HasCard(CCard::FromIndex(c))) {
-                     PutInt(b, 4, c / 13);
-                     PutInt(b, 8, c % 13);
+                     PutInt32(b, 4, c / 13);
+                     PutInt32(b, 8, c % 13);
                      break;
                  }
          }},
-        {"stock short by one", [&](auto& b) { PutInt(b, deck + 940, 38); }},
+        {"stock short by one", [&](auto& b) { PutInt32(b, deck + 940, 38); }},
         {"pruned deck", [&](auto& b) { b[deck + 12] = 0; }},
     };
     for (const Case& c : cases) {
@@ -91,7 +87,7 @@ TEST(ThirtyOneSave, StartingAmountIsNormalisedWhenRead)
 {
     Table t(2);
     std::vector<uint8_t> bytes = SaveBlock(t.engine);
-    PutInt(bytes, 56, 0);
+    PutInt32(bytes, 56, 0);
     CThirtyOneEngine loaded(t.deck, t.random);
     CBlockReader in(bytes);
     ASSERT_TRUE(loaded.Load(in));
