@@ -19,6 +19,7 @@
 #include "app/DataPaths.h"
 #include "app/Preferences.h"
 #include "characters/MusicPlayer.h"
+#include "characters/PhraseTexts.h"
 #include "characters/Video.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
@@ -138,6 +139,7 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     g_musicFolder = Std(folders.music);
     g_wavesFolder = Std(folders.waves);
     g_helpFolder = Std(folders.help);
+    LoadPhraseTexts(g_wavesFolder);
 
     BuildCommandActions();
 

@@ -1,7 +1,6 @@
 #include "games/hearts/HeartsTable.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QPushButton>
 #include <algorithm>
@@ -12,13 +11,9 @@
 #include "characters/Characters.h"
 #include "characters/MusicPlayer.h"
 #include "characters/Phrases.h"
-#include "characters/SpeechBalloon.h"
-#include "characters/Video.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/OpponentsDlg.h"
 #include "dialogs/PassedCardsDlg.h"
-#include "dialogs/Records.h"
 #include "dialogs/Roster.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
@@ -97,25 +92,7 @@ CHeartsTable::CHeartsTable(CMainFrame& frame) : CGameTable(frame), m_engine(theD
 void CHeartsTable::InstallDefaultUi()
 {
     CMainFrame* f = &Frame();
-    m_ui.chooseOpponents = [f](int count, int chosen[3]) {
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
-        if (!loaded.ok) {
-            ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-        const QString title = count == 3 ? QStringLiteral("Choose your 3 opponents")
-                                         : QStringLiteral("Choose your %1 opponents").arg(count);
-        COpponentsDlg dlg(kGameHearts, f, title, count, count);
-        const bool ok = dlg.exec() == QDialog::Accepted;
-        if (ok)
-            dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
-        FreeCharacterPictures(g_pictures);
-        return ok;
-    };
-    m_ui.notice = [f](const QString& text) { CNoticeBox box(f, text); };
-    m_ui.askYesNo = [](const QString& text) { return ShowMessageBox(text, MB_YESNO); };
-    m_ui.message = [](const QString& text) { ShowMessageBox(text); };
+    InstallDefaultTableUi(m_ui, *f, kGameHearts, 3, 1);
     m_ui.showPassedCards = [f](const CCard* cards) { CPassedCardsDlg dlg(cards, f); };
     m_ui.showScoreSheet = [this, f] {
         QueueVoicePeek();
@@ -126,56 +103,6 @@ void CHeartsTable::InstallDefaultUi()
     m_ui.showRulesReadOnly = [f](const HeartsRules& rules) {
         CHeartsRulesDlg dlg(f, rules, true);
         dlg.exec();
-    };
-    m_ui.showRecords = [f] { f->OnCommand(ID_RECORDS_HEARTS); };
-    m_ui.record = [](int id, bool won) {
-        if (won)
-            AddWin(kGameHearts, id);
-        else
-            AddLoss(kGameHearts, id);
-    };
-    m_ui.say = [f](int seat, int character, int event, int picture, bool stay) {
-        // The texts lie beside the voice clips; without them only the voice speaks.
-        static CPhraseBook phrases = [] {
-            CPhraseBook book;
-            QFile file(FindPictureFile(g_wavesFolder, QStringLiteral("PHRASES.TXT")));
-            if (file.open(QIODevice::ReadOnly))
-                book.LoadTexts(file.readAll().toStdString());
-            return book;
-        }();
-        char clip[8] = {};
-        const std::string& text = phrases.ChoosePhrase(character, event, theRandom(), clip);
-        if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat] && !text.empty())
-            f->m_pBalloon[seat]->ShowPhrase(QString::fromStdString(text), picture, stay);
-        if (clip[0])
-            QueueVoiceClip(clip);
-    };
-    m_ui.hideBalloon = [f](int seat) {
-        if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat])
-            f->m_pBalloon[seat]->HidePhrase();
-    };
-    m_ui.createBalloon = [f](int seat, int character) {
-        delete f->m_pBalloon[seat];
-        f->m_pBalloon[seat] = new CSpeechBalloon(f, character, seat);
-    };
-    m_ui.deleteBalloons = [f] {
-        for (int s = 1; s < 4; ++s) {
-            delete f->m_pBalloon[s];
-            f->m_pBalloon[s] = nullptr;
-        }
-    };
-    m_ui.endOfGameMedia = [f](bool won) {
-        if (f->m_pMusic) {
-            if (won)
-                f->m_pMusic->PlayWinTune(3);
-            else
-                f->m_pMusic->PlayLoseTune(1);
-        }
-        PlayAviFile(f, won ? QStringLiteral("UWIN.AVI") : QStringLiteral("ULOSE.AVI"));
-    };
-    m_ui.stopMusic = [f] {
-        if (f->m_pMusic)
-            f->m_pMusic->Stop();
     };
 }
 

@@ -5,30 +5,17 @@
 #include <functional>
 
 #include "frame/GameTable.h"
+#include "frame/TableUi.h"
 #include "games/hearts/HeartsEngine.h"
 #include "games/hearts/HeartsRules.h"
 
-// What the Hearts table shows or asks beyond the board itself. Each has a working
+// What the Hearts table shows or asks beyond the shared table seam. Each has a working
 // default; tests replace them with instant answers.
-struct HeartsTableUi
+struct HeartsTableUi : TableUi
 {
-    // Exactly `count` characters for the free seats, in selection order. False: Cancel.
-    std::function<bool(int count, int chosen[3])> chooseOpponents;
-    std::function<void(const QString&)> notice;
-    std::function<int(const QString&)> askYesNo; // IDYES or IDNO
-    std::function<void(const QString&)> message;
     std::function<void(const CCard cards[3])> showPassedCards;
     std::function<void()> showScoreSheet;
     std::function<void(const HeartsRules&)> showRulesReadOnly;
-    std::function<void()> showRecords;
-    std::function<void(int playerId, bool won)> record;
-    // A phrase of the event in the seat's balloon, with the character's voice.
-    std::function<void(int seat, int character, int event, int picture, bool stay)> say;
-    std::function<void(int seat)> hideBalloon;
-    std::function<void(int seat, int character)> createBalloon;
-    std::function<void()> deleteBalloons;
-    std::function<void(bool won)> endOfGameMedia;
-    std::function<void()> stopMusic;
 };
 
 // Rules read from and written to the "Hearts" key, brought into range.
