@@ -1,10 +1,13 @@
 #include "frame/GameRegistry.h"
 #include "frame/SavedGame.h"
 #include "games/hearts/HeartsTable.h"
+#include "games/pitch/AuctionPitchTable.h"
 
 // Each game's table registers here once it exists.
 // A title button whose game is not registered yet says so in the status bar.
 void RegisterBuiltInGameTables(CGameRegistry& registry)
 {
     registry.Register(kGameHearts, [](CMainFrame& f) { return std::make_unique<CHeartsTable>(f); });
+    registry.Register(kGameAuctionPitch,
+                      [](CMainFrame& f) { return std::make_unique<CAuctionPitchTable>(f); });
 }
