@@ -75,6 +75,11 @@ CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
     m_tableView->onPress = [this](QPoint pos, Qt::MouseButton button) {
         OnTableMousePress(button, pos, m_tableView->mapToGlobal(pos));
     };
+    // During a wait or a flight a left click counts only if the table waits for the
+    // human's card or pass; others would play a card at the next turn.
+    m_tableView->keepHeldPress = [this](Qt::MouseButton button) {
+        return button != Qt::LeftButton || m_gameKind == 0 || m_pickMode || m_passMode;
+    };
     m_tableView->onRelease = [this](QPoint pos, Qt::MouseButton button) {
         OnTableMouseRelease(button, pos);
     };

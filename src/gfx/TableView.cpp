@@ -80,6 +80,8 @@ void CTableView::Deliver(bool press, QPoint pos, Qt::MouseButton button)
         handler(pos, button);
         return;
     }
+    if (press && keepHeldPress && !keepHeldPress(button))
+        return;
     std::weak_ptr<bool> alive = m_alive;
     RunWhenInputReleased([this, alive, press, pos, button] {
         if (alive.expired() || QApplication::activeModalWidget())

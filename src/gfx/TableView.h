@@ -9,10 +9,10 @@
 // and set onPress / onRelease / onMove / onLeave (positions in table coordinates; map
 // them with mapToGlobal for a popup menu). While a wait or flight runs (IsInputHeld()),
 // presses and releases are kept and delivered once the flow is back in the main loop
-// (dropped if a modal dialog is up by then); moves are folded into the last one.
-// SetHandCursor switches between the hand and the arrow pointer. Call SetSurface again
-// after re-creating the surface for another size; the surface must outlive the view (or
-// be detached with SetSurface(nullptr)).
+// (dropped if a modal dialog is up by then, and presses keepHeldPress refuses); moves are folded
+// into the last one. SetHandCursor switches between the hand and the arrow pointer. Call SetSurface
+// again after re-creating the surface for another size; the surface must outlive the view (or be
+// detached with SetSurface(nullptr)).
 
 #include <QPoint>
 #include <QWidget>
@@ -38,6 +38,9 @@ public:
     bool HandCursor() const { return m_hand; }
 
     MouseHandler onPress;
+    // Asked when a press comes while input is held: false drops it. A click made while
+    // the table did not wait for one must not turn into a move once it does.
+    std::function<bool(Qt::MouseButton button)> keepHeldPress;
     MouseHandler onRelease;
     MoveHandler onMove;
     std::function<void()> onLeave; // the pointer left the table

@@ -9,6 +9,7 @@
 #include "dialogs/PlayerNameDlg.h"
 #include "frame/Commands.h"
 #include "frame_fixture.h"
+#include "gfx/TableView.h"
 #include "platform/Waits.h"
 
 using namespace vantrell_test;
@@ -112,6 +113,34 @@ TEST_F(TableInputTest, RemoteMovesReachTheRunningGameOnceNoFlowHoldsTheTable)
     f.OnRemotePass(2, twice);
     QTest::qWait(20);
     EXPECT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
+}
+
+// A click during a flight or wait reaches the game afterwards only if the table was
+// waiting for the human when it was made: an impatient click while the computer plays
+// must not become the human's card once the turn comes.
+TEST_F(TableInputTest, ClicksDuringAFlowCountOnlyIfTheTableWaitedForThem)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_HEARTS);
+    f.m_handLayout = f.LayoutHand(0, 13);
+    f.m_handCount = 13;
+    auto* view = f.findChild<CTableView*>();
+    ASSERT_NE(view, nullptr);
+    {
+        CInputHold computerPlaying;
+        QTest::mouseClick(view, Qt::LeftButton, {}, Card(1));
+        f.m_pickMode = true; // the human's turn comes before the hold ends
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(Fake(f, kGameHearts)->clicks.empty());
+
+    {
+        CInputHold balloonWait;
+        QTest::mouseClick(view, Qt::LeftButton, {}, Card(2));
+        EXPECT_TRUE(Fake(f, kGameHearts)->clicks.empty());
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(Fake(f, kGameHearts)->clicks, std::vector<int>{2});
 }
 
 TEST_F(TableInputTest, PostedMovesOfGuestsReachTheGameOnlyOnACoordinator)
