@@ -2,6 +2,7 @@
 #include "frame/SavedGame.h"
 #include "games/hearts/HeartsTable.h"
 #include "games/pitch/AuctionPitchTable.h"
+#include "games/whist/WhistTable.h"
 
 // Each game's table registers here once it exists.
 // A title button whose game is not registered yet says so in the status bar.
@@ -10,4 +11,5 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
     registry.Register(kGameHearts, [](CMainFrame& f) { return std::make_unique<CHeartsTable>(f); });
     registry.Register(kGameAuctionPitch,
                       [](CMainFrame& f) { return std::make_unique<CAuctionPitchTable>(f); });
+    registry.Register(kGameWhist, [](CMainFrame& f) { return std::make_unique<CWhistTable>(f); });
 }

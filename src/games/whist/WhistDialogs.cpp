@@ -1,0 +1,152 @@
+#include "games/whist/WhistDialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "dialogs/MessageBox.h"
+#include "gfx/AutoMouse.h"
+
+CWhistRulesDlg::CWhistRulesDlg(QWidget* parent, const WhistRules& rules, bool readOnly)
+    : QDialog(parent), m_rules(rules)
+{
+    setWindowTitle(QStringLiteral("Whist Rules"));
+    auto* layout = new QVBoxLayout(this);
+    auto* scoreRow = new QHBoxLayout;
+    scoreRow->addWidget(new QLabel(QStringLiteral("Winning Score:"), this));
+    m_score = new QLineEdit(QString::number(rules.winningScore), this);
+    scoreRow->addWidget(m_score);
+    layout->addLayout(scoreRow);
+    m_teamPlay = new QCheckBox(QStringLiteral("Team Play"), this);
+    m_teamPlay->setChecked(rules.teamPlay != 0);
+    layout->addWidget(m_teamPlay);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CWhistRulesDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CWhistRulesDlg::reject);
+    layout->addWidget(buttons);
+    if (readOnly) {
+        m_score->setEnabled(false);
+        m_teamPlay->setEnabled(false);
+    }
+    if (parent)
+        move(parent->geometry().center() - rect().center());
+}
+
+QWidget* CWhistRulesDlg::Control(int id) const
+{
+    switch (id) {
+    case 1008:
+        return m_score;
+    case 1026:
+        return m_teamPlay;
+    default:
+        return nullptr;
+    }
+}
+
+void CWhistRulesDlg::accept()
+{
+    // Not a number reads as 0, which is refused like any score out of range.
+    bool ok = false;
+    int score = m_score->text().trimmed().toInt(&ok);
+    if (!ok)
+        score = 0;
+    if (score < 1 || score > 10000) {
+        ShowMessageBox(QStringLiteral("Only scores between 1 and 10000 are allowed."));
+        return;
+    }
+    m_rules.winningScore = score;
+    m_rules.teamPlay = m_teamPlay->isChecked() ? 1 : 0;
+    QDialog::accept();
+}
+
+std::vector<WhistScoreText> WhistScoreSheet(const QString names[4], const int tricks[4],
+                                            const int handPoints[4], const int totals[4],
+                                            bool teamPlay)
+{
+    std::vector<WhistScoreText> out;
+    auto put = [&](int x, int y, const QString& text, bool blue) {
+        out.push_back({x, y, text, blue});
+    };
+    const int scoreX = teamPlay ? 300 : 320;
+    put(210, 10, QStringLiteral("Won"), false);
+    put(scoreX, 10, QStringLiteral("Score"), false);
+    put(390, 10, QStringLiteral("Total"), false);
+    if (teamPlay) {
+        for (int team = 0; team < 2; ++team) {
+            const int y = team == 0 ? 40 : 110;
+            const bool blue = totals[team] > totals[1 - team];
+            put(10, y, QStringLiteral("Team %1").arg(team + 1), blue);
+            put(10, y + 20, names[team] + QStringLiteral(" and ") + names[team + 2], blue);
+            put(210, y, QString::number(tricks[team] + tricks[team + 2]), blue);
+            put(300, y, QString::number(handPoints[team]), blue);
+            put(390, y, QString::number(totals[team]), blue);
+        }
+        return out;
+    }
+    // The highest starts from -1: no total below it is ever marked.
+    int highest = -1;
+    for (int s = 0; s < 4; ++s)
+        highest = std::max(highest, totals[s]);
+    for (int s = 0; s < 4; ++s) {
+        const int y = 40 + 30 * s;
+        const bool blue = totals[s] == highest;
+        put(10, y, names[s], blue);
+        put(210, y, QString::number(tricks[s]), blue);
+        put(320, y, QString::number(handPoints[s]), blue);
+        put(390, y, QString::number(totals[s]), blue);
+    }
+    return out;
+}
+
+CWhistScoreDlg::CWhistScoreDlg(QWidget* parent, const CWhistEngine& engine, QWidget* centreOn,
+                               bool run)
+    : QDialog(parent), m_centreOn(centreOn)
+{
+    setWindowTitle(QStringLiteral("Score"));
+    QString names[4];
+    int tricks[4] = {}, hand[4] = {}, totals[4] = {};
+    engine.GetScores(hand, totals);
+    for (int s = 0; s < 4; ++s) {
+        if (const CPlayer* p = engine.GetPlayer(s))
+            names[s] = QString::fromStdString(p->GetName());
+        tricks[s] = engine.GetTricks(s);
+    }
+    m_texts = WhistScoreSheet(names, tricks, hand, totals, engine.GetTeamPlay() != 0);
+    m_font = QFont(QStringLiteral("Times New Roman"));
+    m_font.setPixelSize(19);
+    setFixedSize(480, 250);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setDefault(true);
+    m_ok->adjustSize();
+    m_ok->move(240 - m_ok->width() / 2, 205 - m_ok->height());
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    if (run)
+        exec();
+}
+
+void CWhistScoreDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_centreOn)
+        move(m_centreOn->geometry().center() - rect().center());
+    PointToWidgetCentre(m_ok, true);
+}
+
+void CWhistScoreDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(m_font);
+    const QFontMetrics fm(m_font);
+    for (const WhistScoreText& t : m_texts) {
+        p.setPen(t.blue ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        p.drawText(t.x, t.y + fm.ascent(), t.text);
+    }
+}
