@@ -1,5 +1,6 @@
 #include "frame/GameRegistry.h"
 #include "frame/SavedGame.h"
+#include "games/crazy8/Crazy8Table.h"
 #include "games/hearts/HeartsTable.h"
 #include "games/pitch/AuctionPitchTable.h"
 #include "games/whist/WhistTable.h"
@@ -8,6 +9,7 @@
 // A title button whose game is not registered yet says so in the status bar.
 void RegisterBuiltInGameTables(CGameRegistry& registry)
 {
+    registry.Register(kGameCrazy8, [](CMainFrame& f) { return std::make_unique<CCrazy8Table>(f); });
     registry.Register(kGameHearts, [](CMainFrame& f) { return std::make_unique<CHeartsTable>(f); });
     registry.Register(kGameAuctionPitch,
                       [](CMainFrame& f) { return std::make_unique<CAuctionPitchTable>(f); });

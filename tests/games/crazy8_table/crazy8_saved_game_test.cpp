@@ -1,0 +1,1 @@
+#include "crazy8_table_fixture.h"
