@@ -3,6 +3,7 @@
 #include "games/crazy8/Crazy8Table.h"
 #include "games/hearts/HeartsTable.h"
 #include "games/pitch/AuctionPitchTable.h"
+#include "games/spades/SpadesTable.h"
 #include "games/whist/WhistTable.h"
 
 // Each game's table registers here once it exists.
@@ -14,4 +15,5 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
     registry.Register(kGameAuctionPitch,
                       [](CMainFrame& f) { return std::make_unique<CAuctionPitchTable>(f); });
     registry.Register(kGameWhist, [](CMainFrame& f) { return std::make_unique<CWhistTable>(f); });
+    registry.Register(kGameSpades, [](CMainFrame& f) { return std::make_unique<CSpadesTable>(f); });
 }

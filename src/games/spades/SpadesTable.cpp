@@ -1,0 +1,1278 @@
+#include "games/spades/SpadesTable.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/TheDeck.h"
+#include "characters/Characters.h"
+#include "characters/PhraseTexts.h"
+#include "characters/Phrases.h"
+#include "characters/SpeechBalloon.h"
+#include "characters/Voices.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/OpponentsDlg.h"
+#include "dialogs/PassedCardsDlg.h"
+#include "dialogs/Roster.h"
+#include "frame/MainFrame.h"
+#include "frame/SavedGame.h"
+#include "games/spades/SpadesDialogs.h"
+#include "games/spades/SpadesRemotePlayer.h"
+#include "gfx/AutoMouse.h"
+#include "gfx/HandLayout.h"
+#include "gfx/TablePictures.h"
+#include "net/NetEvents.h"
+#include "net/NetMessage.h"
+#include "platform/Settings.h"
+#include "platform/Waits.h"
+
+namespace {
+
+const QString kSpadesKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\Spades");
+
+// Trick spots in table coordinates.
+constexpr int kTrickX[4] = {285, 265, 285, 305};
+constexpr int kTrickY[4] = {185, 165, 145, 165};
+
+const QString kSelectPass = QStringLiteral("Select 3 cards to pass across to your partner.");
+
+} // namespace
+
+SpadesRules ReadSpadesRules()
+{
+    SpadesRules r;
+    auto read = [](const char* name, int32_t def) {
+        return static_cast<int32_t>(
+            ReadRegDword(kSpadesKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
+    };
+    r.teamPlay = read("TeamPlay", 1);
+    r.winningScore = read("WinningScore", 500);
+    r.minimumBid = read("MinimumBid", 1);
+    r.spadeOnFirst = read("SpadeOnFirst", 0);
+    r.nilOptions = read("NilOptions", 0);
+    r.Normalise();
+    return r;
+}
+
+void WriteSpadesRules(const SpadesRules& r)
+{
+    auto write = [](const char* name, int32_t v) {
+        WriteRegDword(kSpadesKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
+    };
+    write("TeamPlay", r.teamPlay);
+    write("WinningScore", r.winningScore);
+    write("MinimumBid", r.minimumBid);
+    write("NilOptions", r.nilOptions);
+    write("SpadeOnFirst", r.spadeOnFirst);
+}
+
+CSpadesTable::CSpadesTable(CMainFrame& frame) : CGameTable(frame), m_engine(theDeck(), theRandom())
+{
+    InstallDefaultUi();
+}
+
+void CSpadesTable::InstallDefaultUi()
+{
+    CMainFrame* f = &Frame();
+    InstallDefaultTableUi(m_ui, *f, kGameSpades, 3, 3);
+    auto pick = [f](const QString& title, int count, int excluded, int chosen[3]) {
+        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
+        if (!loaded.ok) {
+            ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+            FreeCharacterPictures(g_pictures);
+            return false;
+        }
+        COpponentsDlg dlg(kGameSpades, f, title, count, count, excluded);
+        const bool ok = dlg.exec() == QDialog::Accepted;
+        if (ok)
+            dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
+        FreeCharacterPictures(g_pictures);
+        return ok;
+    };
+    m_ui.choosePartner = [pick](int* partner) {
+        int chosen[3] = {-1, -1, -1};
+        if (!pick(QStringLiteral("Choose a partner"), 1, -1, chosen))
+            return false;
+        *partner = chosen[0];
+        return true;
+    };
+    m_ui.chooseOpponentsExcept = [pick](int count, int excluded, int chosen[3]) {
+        return pick(QStringLiteral("Choose your %1 opponents").arg(count), count, excluded, chosen);
+    };
+    m_ui.askBid = [f](const CSpadesEngine& engine) {
+        CSpadesBidDlg dlg(f, engine);
+        dlg.exec();
+        return dlg.Bid();
+    };
+    m_ui.sayBid = [f](int seat, int character, int bid, bool nil) {
+        char clip[8] = {};
+        const std::string& text = ThePhraseBook().ChoosePhrase(
+            character, nil ? PHRASE_BID_NIL : PHRASE_BID_COUNT, theRandom(), clip);
+        const std::string shown = nil ? text : FormatPhraseNumber(text, bid);
+        if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat] && !shown.empty())
+            f->m_pBalloon[seat]->ShowPhrase(QString::fromStdString(shown), 3, true);
+        if (!clip[0])
+            return;
+        if (nil)
+            QueueVoiceClip(clip);
+        else
+            SpeakNumberPhrase(clip, bid, 0);
+    };
+    m_ui.showPassedCards = [f](const CCard* cards) { CPassedCardsDlg dlg(cards, f); };
+    m_ui.showScoreSheet = [this, f] {
+        f->QueueVoicePeek();
+        HoldVoices();
+        CSpadesScoreDlg dlg(f, m_engine);
+        f->QueueVoiceNoPeek();
+    };
+    m_ui.showRulesReadOnly = [f](const SpadesRules& rules) {
+        CSpadesRulesDlg dlg(f, rules, true);
+        dlg.exec();
+    };
+}
+
+bool CSpadesTable::Running() const
+{
+    return Frame().m_gameKind == kGameSpades && !WaitsAborted();
+}
+
+QString CSpadesTable::SeatName(int seat) const
+{
+    const CPlayer* p = m_engine.GetPlayer(seat);
+    return p ? QString::fromStdString(p->GetName()) : QString();
+}
+
+bool CSpadesTable::NetworkFailed(int type)
+{
+    Frame().HandleNetworkError(type);
+    // The handler ends the game; make sure of it whatever it decided.
+    EndSpadesGame();
+    return true;
+}
+
+// --- Rules ---
+
+void CSpadesTable::ChangeSpadesRules()
+{
+    const SpadesRules stored = ReadSpadesRules();
+    CSpadesRulesDlg dlg(&Frame(), stored, false);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    WriteSpadesRules(dlg.Rules());
+    // A game in progress keeps the rules it started with.
+    if (Frame().m_gameKind != kGameSpades)
+        m_rules = dlg.Rules();
+}
+
+// --- Start ---
+
+bool CSpadesTable::ChooseSeats(SeatRecord seats[4])
+{
+    CMainFrame& f = Frame();
+    seats[0] = f.m_localPlayer;
+    if (f.m_guest) {
+        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
+        const int got = g_remotePlayer.ReceiveSeating(seats);
+        if (got != 0)
+            return !NetworkFailed(got);
+        if (g_remotePlayer.GetPlayerCount() != 4)
+            return !NetworkFailed(MSG_BAD_FRAME);
+        seats[0].playerId = f.m_localPlayer.playerId;
+        for (int s = 1; s < 4; ++s)
+            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
+                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
+        return true;
+    }
+    bool held[4] = {false, false, false, false};
+    for (int s = 1; s < 4; ++s)
+        held[s] = f.m_coordinator && f.m_remoteSeat[s];
+    int partner = -1;
+    int chosen[3] = {-1, -1, -1};
+    bool ok = true;
+    {
+        CInputHold hold;
+        if (m_rules.teamPlay) {
+            if (!held[2]) {
+                f.SetStatusMessage(QStringLiteral("Choose a partner."));
+                ok = m_ui.choosePartner(&partner);
+            }
+            const int n = (held[1] ? 0 : 1) + (held[3] ? 0 : 1);
+            if (ok && n > 0) {
+                f.SetStatusMessage(f.m_coordinator
+                                       ? QStringLiteral("Choose your %1 opponents").arg(n)
+                                       : QStringLiteral("Choose your 2 opponents."));
+                ok = m_ui.chooseOpponentsExcept(n, partner, chosen);
+            }
+        } else {
+            const int n = 3 - (held[1] ? 1 : 0) - (held[2] ? 1 : 0) - (held[3] ? 1 : 0);
+            if (n > 0) {
+                f.SetStatusMessage(f.m_coordinator
+                                       ? QStringLiteral("Choose your %1 opponents").arg(n)
+                                       : QStringLiteral("Choose your 3 opponents."));
+                ok = m_ui.chooseOpponents(n, chosen);
+            }
+        }
+    }
+    f.SetStatusMessage(QString());
+    if (!ok)
+        return false;
+    auto computer = [](int c) {
+        SeatRecord r;
+        r.name = IsValidCharacter(c) ? g_characters[c].name : "";
+        r.playerId = c;
+        r.character = c;
+        return r;
+    };
+    int next = 0;
+    for (int s = 1; s < 4; ++s) {
+        if (held[s])
+            seats[s] = f.m_seats[s];
+        else if (s == 2 && m_rules.teamPlay)
+            seats[s] = computer(partner);
+        else
+            seats[s] = computer(chosen[next++]);
+    }
+    if (f.m_coordinator) {
+        g_coordinatorSession.SendGameSelected(kGameSpades);
+        g_coordinatorSession.SendRules(MSG_SPADES_RULES,
+                                       {m_rules.winningScore, m_rules.teamPlay, m_rules.minimumBid,
+                                        m_rules.spadeOnFirst, m_rules.nilOptions});
+        f.SetStatusMessage(QStringLiteral("Sending player information."));
+        g_coordinatorSession.SendSeating(seats, false);
+    }
+    return true;
+}
+
+bool CSpadesTable::StartTable(const SeatRecord seats[4])
+{
+    CMainFrame& f = Frame();
+    for (int s = 1; s < 4; ++s) {
+        const int c = seats[s].character;
+        if (!IsValidCharacter(c))
+            continue;
+        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
+        if (!loaded.ok) {
+            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+            FreeCharacterPictures(g_pictures);
+            return false;
+        }
+    }
+    f.UseGameMenu();
+    f.setWindowTitle(QStringLiteral("Vantrell - Spades"));
+    f.SetGameKind(kGameSpades);
+    f.RestartMusic();
+    for (int s = 1; s < 4; ++s)
+        m_ui.createBalloon(s, seats[s].character);
+    return true;
+}
+
+void CSpadesTable::NewSpadesGame()
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != 0)
+        return;
+    if (f.m_guest) {
+        SpadesRules r;
+        const int got = g_spadesRemotePlayer.ReceiveRules(
+            &r.winningScore, &r.teamPlay, &r.minimumBid, &r.spadeOnFirst, &r.nilOptions);
+        if (got != 0) {
+            NetworkFailed(got);
+            return;
+        }
+        r.Normalise();
+        m_rules = r;
+        CInputHold hold;
+        m_ui.showRulesReadOnly(m_rules);
+    } else {
+        m_rules = ReadSpadesRules();
+    }
+    f.m_faceUp[0] = 1;
+    f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
+    m_handOver = 0;
+
+    SeatRecord seats[4];
+    if (!ChooseSeats(seats))
+        return;
+    if (!StartTable(seats))
+        return;
+    f.m_dealer = f.m_guest ? std::max(0, g_remotePlayer.ToLocalSeat(0)) : 0;
+    m_engine.SetupPlayers(seats);
+    m_engine.ApplyRules(m_rules);
+    m_engine.ResetTotals();
+    if (!DealHand())
+        return;
+    StartHandBidding();
+}
+
+bool CSpadesTable::DealHand()
+{
+    CMainFrame& f = Frame();
+    std::fill(std::begin(m_passPending), std::end(m_passPending), 0);
+    if (f.m_guest) {
+        m_engine.StartHand(f.m_dealer);
+        f.SetStatusMessage(QStringLiteral("Getting player information."));
+        bool got[4] = {false, false, false, false};
+        bool dealt[52] = {};
+        for (int i = 0; i < 4; ++i) {
+            int hand[52];
+            const int seat = g_remotePlayer.ReceiveHand(hand);
+            if (seat < 0)
+                return !NetworkFailed(-seat);
+            // Four hands of thirteen that share no card, one for each seat.
+            int count = 0;
+            bool sound = seat < 4 && !got[seat];
+            for (int c = 0; c < 52 && sound; ++c)
+                if (hand[c]) {
+                    sound = !dealt[c];
+                    dealt[c] = true;
+                    ++count;
+                }
+            if (!sound || count != 13)
+                return !NetworkFailed(MSG_BAD_FRAME);
+            got[seat] = true;
+            m_engine.SetHand(seat, hand);
+        }
+        f.SetStatusMessage(QString());
+    } else {
+        m_engine.Deal(f.m_dealer);
+        if (f.m_coordinator)
+            for (int s = 0; s < 4; ++s)
+                g_coordinatorSession.SendHand(s, *m_engine.GetPlayer(s));
+    }
+    f.SetDealerText(SeatName(f.m_dealer));
+    return Running();
+}
+
+void CSpadesTable::StartHandBidding()
+{
+    CMainFrame& f = Frame();
+    m_spadePlayed = 0;
+    f.m_leader = f.m_currentSeat = SpadesFirstSeat(f.m_dealer);
+    f.m_trickCount = 0;
+    DrawSpadesTable();
+    f.m_bidCount = 0;
+    SpadesBidding();
+}
+
+void CSpadesTable::NextSpadesGame()
+{
+    CMainFrame& f = Frame();
+    f.m_faceUp[0] = 1;
+    f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
+    m_handOver = 0;
+    f.m_dealer = TrickNextDealer(f.m_dealer);
+    f.RestartMusic();
+    m_engine.ResetTotals();
+    if (!DealHand())
+        return;
+    StartHandBidding();
+}
+
+void CSpadesTable::EndSpadesGame()
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGameSpades)
+        return;
+    m_ui.deleteBalloons();
+    FreeCharacterPictures(g_pictures);
+    f.SetDealerText(QString());
+    f.SetStatusMessage(QString());
+    m_engine.FreePlayers();
+    m_handOver = 0;
+    std::fill(std::begin(m_passPending), std::end(m_passPending), 0);
+    f.m_pickMode = false;
+    f.m_passMode = false;
+    f.m_waitRemoteBid = false;
+    f.m_waitRemotePass = false;
+    f.m_waitRemotePlay = false;
+    f.m_pPassHand = nullptr;
+    f.PassButton()->hide();
+    f.ReturnToTitleScreen();
+    if (f.m_guest)
+        PostNetJoined(&f);
+}
+
+// --- Bidding ---
+
+void CSpadesTable::SpadesBidding()
+{
+    CMainFrame& f = Frame();
+    while (f.m_bidCount < 4 && Running()) {
+        const int seat = f.m_currentSeat;
+        if (seat == 0) {
+            if (f.m_guest) {
+                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
+                const int got = g_remotePlayer.ReceiveTurn();
+                if (got != 0) {
+                    NetworkFailed(got);
+                    return;
+                }
+            }
+            f.SetStatusMessage(QStringLiteral("Make your bid."));
+            int bid;
+            {
+                CInputHold hold;
+                m_askingBid = true;
+                bid = m_ui.askBid(m_engine);
+                m_askingBid = false;
+            }
+            if (!Running())
+                return;
+            // Only a bid the rules allow goes to the table and the peers.
+            if (!m_engine.IsAllowedBid(0, bid)) {
+                bid = 0;
+                while (bid < 13 && !m_engine.IsAllowedBid(0, bid))
+                    ++bid;
+            }
+            m_engine.SetBid(0, bid);
+            if (f.m_coordinator)
+                g_coordinatorSession.SendChoice(0, bid, -1, false);
+            else if (f.m_guest)
+                g_guestSession.SendChoice(bid, -1);
+            f.SetStatusMessage(QString());
+            ++f.m_bidCount;
+        } else {
+            f.SetStatusMessage(QStringLiteral("Waiting for %1 to bid.").arg(SeatName(seat)));
+            int bid = -1;
+            if (f.m_guest) {
+                const int got = g_remotePlayer.ReceiveChoice(&bid);
+                if (got != 0) {
+                    NetworkFailed(got);
+                    return;
+                }
+                if (bid < 0 || bid > 13) {
+                    NetworkFailed(MSG_BAD_FRAME);
+                    return;
+                }
+                m_engine.SetBid(seat, bid);
+            } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
+                f.m_waitRemoteBid = true;
+                g_coordinatorSession.SendBidTurn(seat);
+                return;
+            } else {
+                bid = m_engine.ComputeBid(seat);
+                if (f.m_coordinator)
+                    g_coordinatorSession.SendChoice(seat, bid, -1, false);
+            }
+            AnnounceBid(seat, bid);
+            if (!Running())
+                return;
+            ++f.m_bidCount;
+        }
+        DrawSpadesSeatPanel(seat);
+        f.FlushDirtyRects();
+        f.m_currentSeat = (seat + 1) % 4;
+    }
+    if (f.m_bidCount == 4 && Running())
+        AfterBidding();
+}
+
+void CSpadesTable::AnnounceBid(int seat, int bid)
+{
+    CMainFrame& f = Frame();
+    const bool nil = bid == 0 && m_rules.nilOptions != 0;
+    f.SetStatusMessage(nil ? QStringLiteral("%1 bid nil.").arg(SeatName(seat))
+                           : QStringLiteral("%1 bid %2.").arg(SeatName(seat)).arg(bid));
+    m_ui.sayBid(seat, m_engine.GetPlayer(seat)->GetCharacter(), bid, nil);
+    WaitMilliseconds(f.m_readDelay);
+}
+
+void CSpadesTable::OnSpadesRemoteBid(int seat, int bid)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGameSpades || !f.m_coordinator || !f.m_waitRemoteBid || seat < 1 ||
+        seat > 3 || seat != f.m_currentSeat || !f.m_remoteSeat[seat] || f.m_bidCount >= 4 ||
+        !m_engine.IsAllowedBid(seat, bid))
+        return;
+    m_engine.SetBid(seat, bid);
+    g_coordinatorSession.SendChoice(seat, bid, -1, false);
+    f.m_waitRemoteBid = false;
+    AnnounceBid(seat, bid);
+    if (!Running())
+        return;
+    DrawSpadesSeatPanel(seat);
+    f.FlushDirtyRects();
+    f.m_currentSeat = (seat + 1) % 4;
+    ++f.m_bidCount;
+    SpadesBidding();
+}
+
+// --- Nil exchange ---
+
+bool CSpadesTable::PairExchanges(int first) const
+{
+    return SpadesPairExchanges(m_engine.GetBid(first), m_engine.GetBid(first + 2),
+                               m_rules.nilOptions);
+}
+
+bool CSpadesTable::AnyPassPending() const
+{
+    return m_passPending[1] || m_passPending[2] || m_passPending[3];
+}
+
+void CSpadesTable::PassForComputer(int seat)
+{
+    CMainFrame& f = Frame();
+    CCard cards[3];
+    m_engine.ChoosePassCards(seat, SpadesNilPassesHigh(seat, m_engine.GetBid(seat)), cards);
+    if (f.m_coordinator)
+        g_coordinatorSession.SendThreeCards(seat, cards, false);
+}
+
+bool CSpadesTable::ApplyPass(int seat, const CCard cards[3])
+{
+    CPlayer* giver = m_engine.GetPlayer(seat);
+    CPlayer* taker = m_engine.GetPlayer(CSpadesEngine::GetPartner(seat));
+    if (!AreDistinctRealCards(cards) || giver->GetPassedCount() != 0)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (!giver->HasCard(cards[i]))
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        giver->PassCard(cards[i]);
+        taker->AddReceivedCard(cards[i]);
+    }
+    return true;
+}
+
+void CSpadesTable::AfterBidding()
+{
+    CMainFrame& f = Frame();
+    for (int s = 1; s < 4; ++s)
+        m_ui.hideBalloon(s);
+    f.m_waitRemotePass = false;
+    std::fill(std::begin(m_passPending), std::end(m_passPending), 0);
+    const bool pair02 = PairExchanges(0), pair13 = PairExchanges(1);
+
+    if (f.m_guest) {
+        if (pair02) {
+            f.SetStatusMessage(kSelectPass);
+            f.BeginPassSelection(m_engine.GetPlayer(0));
+            return;
+        }
+        if (pair13) {
+            f.SetStatusMessage(QStringLiteral("Waiting for network players to pass cards."));
+            const bool expected[4] = {false, true, false, true};
+            if (!ReadPasses(2, expected))
+                return;
+            m_engine.GetPlayer(1)->TakeReceivedCards();
+            m_engine.GetPlayer(3)->TakeReceivedCards();
+            DrawSpadesTable();
+        }
+        StartPlay();
+        return;
+    }
+
+    if (pair13) {
+        const int nilSeat = m_engine.GetBid(1) == 0 ? 1 : 3;
+        for (int seat : {nilSeat, CSpadesEngine::GetPartner(nilSeat)}) {
+            if (f.m_coordinator && f.m_remoteSeat[seat]) {
+                m_passPending[seat] = 1;
+                f.m_waitRemotePass = true;
+            } else {
+                PassForComputer(seat);
+            }
+        }
+    }
+    if (pair02) {
+        if (f.m_coordinator && f.m_remoteSeat[2]) {
+            m_passPending[2] = 1;
+            f.m_waitRemotePass = true;
+        }
+        f.SetStatusMessage(kSelectPass);
+        f.BeginPassSelection(m_engine.GetPlayer(0));
+        return;
+    }
+    if (!AnyPassPending()) {
+        FinishExchange();
+        return;
+    }
+    f.SetStatusMessage(QStringLiteral("Waiting for network players to pass."));
+}
+
+// A guest reads the passes of the seats marked expected, each once, from the coordinator.
+bool CSpadesTable::ReadPasses(int count, const bool expected[4])
+{
+    bool seen[4] = {false, false, false, false};
+    for (int i = 0; i < count; ++i) {
+        CCard got[3];
+        const int seat = g_remotePlayer.ReceiveThreeCards(got);
+        if (seat < 0)
+            return !NetworkFailed(-seat);
+        if (seat > 3 || !expected[seat] || seen[seat] || !ApplyPass(seat, got))
+            return !NetworkFailed(MSG_BAD_FRAME);
+        seen[seat] = true;
+    }
+    return true;
+}
+
+void CSpadesTable::OnSpadesPassButton()
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGameSpades || f.m_bidCount != 4 || !PairExchanges(0))
+        return;
+    const CPlayer* human = m_engine.GetPlayer(0);
+    if (human->GetPassedCount() != 0)
+        return;
+    CCard cards[3];
+    int n = 0;
+    for (int k = 0; k < human->GetCardCount() && n < 3; ++k)
+        if (f.m_selected[k])
+            cards[n++] = HumanCardAt(k);
+    if (n != 3) {
+        // The frame only enables the button at three; stay in the selection otherwise.
+        f.BeginPassSelection(m_engine.GetPlayer(0));
+        return;
+    }
+    f.SetStatusMessage(QString());
+    f.m_passMode = false;
+    f.m_pPassHand = nullptr;
+    for (int& s : f.m_selected)
+        s = 0;
+    f.m_selectedCount = 0;
+    ApplyPass(0, cards);
+    DrawSpadesTable();
+
+    if (f.m_guest) {
+        g_guestSession.SendThreeCards(g_remotePlayer.GetOwnSeat(), cards);
+        f.SetStatusMessage(QStringLiteral("Waiting for network players to pass cards."));
+        const bool pair13 = PairExchanges(1);
+        const bool expected[4] = {false, pair13, true, pair13};
+        if (!ReadPasses(pair13 ? 3 : 1, expected))
+            return;
+        if (pair13) {
+            m_engine.GetPlayer(1)->TakeReceivedCards();
+            m_engine.GetPlayer(3)->TakeReceivedCards();
+        }
+        FinishExchange();
+        return;
+    }
+    if (f.m_coordinator)
+        g_coordinatorSession.SendThreeCards(0, cards, false);
+    if (!(f.m_coordinator && f.m_remoteSeat[2]))
+        PassForComputer(2);
+    if (!AnyPassPending()) {
+        FinishExchange();
+        return;
+    }
+    f.SetStatusMessage(QStringLiteral("Waiting for network players to pass."));
+}
+
+void CSpadesTable::OnSpadesRemotePass(int seat, const CCard cards[3])
+{
+    CMainFrame& f = Frame();
+    // Checked when it is delivered: only an awaited pass of cards the seat holds is taken.
+    if (f.m_gameKind != kGameSpades || !f.m_coordinator || seat < 1 || seat > 3 ||
+        !f.m_remoteSeat[seat] || !m_passPending[seat])
+        return;
+    f.SetStatusMessage(QStringLiteral("Getting passed card information."));
+    if (!ApplyPass(seat, cards))
+        return;
+    g_coordinatorSession.SendThreeCards(seat, cards, false);
+    m_passPending[seat] = 0;
+    if (!AnyPassPending())
+        f.m_waitRemotePass = false;
+    if (!f.m_waitRemotePass && !f.m_passMode)
+        FinishExchange();
+}
+
+// Every pass is in: the receivers take their cards and play starts. The guest has taken
+// seats 1 and 3's already when it calls this.
+void CSpadesTable::FinishExchange()
+{
+    CMainFrame& f = Frame();
+    f.m_waitRemotePass = false;
+    if (!f.m_guest && PairExchanges(1)) {
+        m_engine.GetPlayer(1)->TakeReceivedCards();
+        m_engine.GetPlayer(3)->TakeReceivedCards();
+    }
+    if (PairExchanges(0)) {
+        CCard received[3];
+        const CCard* got = m_engine.GetPlayer(0)->TakeReceivedCards();
+        std::copy(got, got + 3, received);
+        m_engine.GetPlayer(2)->TakeReceivedCards();
+        f.SetStatusMessage(QString());
+        DrawSpadesTable();
+        {
+            CInputHold hold;
+            m_ui.showPassedCards(received);
+        }
+        if (!Running())
+            return;
+    }
+    DrawSpadesTable();
+    StartPlay();
+}
+
+void CSpadesTable::OnSpadesSeatLost(int seat)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGameSpades || seat < 1 || seat > 3)
+        return;
+    f.m_remoteSeat[seat] = false;
+    // A pass still owed is chosen by the computer, so the exchange completes.
+    if (m_passPending[seat]) {
+        m_passPending[seat] = 0;
+        PassForComputer(seat);
+        if (!AnyPassPending()) {
+            f.m_waitRemotePass = false;
+            if (!f.m_passMode)
+                FinishExchange();
+        }
+        return;
+    }
+    // The computer plays the seat from where it stood.
+    if (f.m_waitRemoteBid && f.m_currentSeat == seat) {
+        f.m_waitRemoteBid = false;
+        SpadesBidding();
+    } else if (f.m_waitRemotePlay && f.m_currentSeat == seat) {
+        f.m_waitRemotePlay = false;
+        SpadesPlayTricks();
+    }
+}
+
+// --- Tricks ---
+
+void CSpadesTable::StartPlay()
+{
+    CMainFrame& f = Frame();
+    f.m_trickCount = 0;
+    f.m_currentSeat = f.m_leader;
+    m_engine.StartTrick(f.m_leader);
+    SpadesPlayTricks();
+}
+
+void CSpadesTable::SpadesPlayTricks()
+{
+    CMainFrame& f = Frame();
+    while (Running()) {
+        if (f.m_trickCount == 4) {
+            f.m_trickCount = 0;
+            const int winner = m_engine.EndTrick();
+            f.m_leader = winner;
+            DrawSpadesSeatPanels();
+            f.FlushDirtyRects();
+            f.m_currentSeat = winner;
+            const QString won = SeatName(winner) + QStringLiteral(" won the trick.");
+            f.SetStatusMessage(won);
+            if (winner != 0)
+                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(), PHRASE_TRICK_WON, 0,
+                         true);
+            {
+                CInputHold hold;
+                m_ui.notice(won);
+            }
+            m_ui.hideBalloon(winner);
+            if (!Running())
+                return;
+            if (TrickHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
+                EndOfHand();
+                return;
+            }
+            m_engine.StartTrick(winner);
+            DrawSpadesTrick();
+            f.FlushDirtyRects();
+            continue;
+        }
+
+        const int seat = f.m_currentSeat;
+        if (seat == 0) {
+            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
+            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
+            if (f.m_guest) {
+                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
+                const int got = g_remotePlayer.ReceiveTurn();
+                if (got != 0) {
+                    NetworkFailed(got);
+                    return;
+                }
+            }
+            f.SetStatusMessage(QStringLiteral("Choose a card."));
+            SpadesAutoMouse();
+            f.m_pickMode = true;
+            return;
+        }
+
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
+                           QStringLiteral(" to play a card."));
+        CCard card;
+        if (f.m_guest) {
+            const int got = g_remotePlayer.ReceiveCard(&card);
+            if (got != 0) {
+                NetworkFailed(got);
+                return;
+            }
+            if (!m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card)) {
+                NetworkFailed(MSG_BAD_FRAME);
+                return;
+            }
+        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
+            f.m_waitRemotePlay = true;
+            g_coordinatorSession.SendGo(seat);
+            return;
+        } else {
+            const bool leading = f.m_trickCount == 0;
+            card = leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
+            if (card.IsEmpty()) {
+                {
+                    CInputHold hold;
+                    m_ui.message(QStringLiteral("ERROR: No card chosen!"));
+                }
+                // The trick still needs a card from this seat: its first legal one.
+                card = kEmptyCard;
+                for (int i = 0; i < 52 && card.IsEmpty(); ++i) {
+                    const CCard c = CCard::FromIndex(i);
+                    if (m_engine.GetPlayer(seat)->HasCard(c) && m_engine.IsLegalPlay(seat, c) &&
+                        m_engine.PlayCard(seat, c))
+                        card = c;
+                }
+                if (card.IsEmpty())
+                    return;
+            }
+            if (f.m_coordinator)
+                g_coordinatorSession.SendCard(seat, card, -1, false);
+        }
+        const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
+        AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
+    }
+}
+
+void CSpadesTable::AfterCard(int seat, double fromX, double fromY, CCard card)
+{
+    CMainFrame& f = Frame();
+    f.DrawHand(*m_engine.GetPlayer(seat), seat, false);
+    f.FlushDirtyRects();
+    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    DrawSpadesTrick();
+    f.FlushDirtyRects();
+    if (card.suit == kSpades)
+        m_spadePlayed = 1;
+    ++f.m_trickCount;
+    f.m_currentSeat = (seat + 1) % 4;
+}
+
+CCard CSpadesTable::HumanCardAt(int k) const
+{
+    const CPlayer* p = m_engine.GetPlayer(0);
+    if (!p || k < 0 || k >= p->GetCardCount())
+        return kEmptyCard;
+    // From the right: hearts, spades, diamonds, clubs, each from the two up.
+    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Standard);
+    int seen = 0;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (p->HasCard(*it) && seen++ == k)
+            return *it;
+    return kEmptyCard;
+}
+
+bool CSpadesTable::IsSpadesCardPlayable(int k) const
+{
+    const CMainFrame& f = Frame();
+    if (f.m_gameKind != kGameSpades || !f.m_pickMode || f.m_currentSeat != 0)
+        return false;
+    const CCard card = HumanCardAt(k);
+    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+}
+
+void CSpadesTable::OnSpadesCardClick(int k)
+{
+    CMainFrame& f = Frame();
+    if (!IsSpadesCardPlayable(k))
+        return;
+    const CCard card = HumanCardAt(k);
+    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
+    const HandLayout layout = f.LayoutHand(0, countBefore);
+    if (!m_engine.PlayCard(0, card))
+        return;
+    f.m_pickMode = false;
+    if (f.m_coordinator)
+        g_coordinatorSession.SendCard(0, card, -1, false);
+    else if (f.m_guest)
+        g_guestSession.SendCard(card, -1);
+    const int steps = countBefore - k - 1;
+    AfterCard(0, layout.left + layout.stepX * steps, layout.top + layout.stepY * steps, card);
+    SpadesPlayTricks();
+}
+
+void CSpadesTable::OnSpadesRemoteCard(int seat, CCard card)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGameSpades || !f.m_coordinator || !f.m_waitRemotePlay || seat < 1 ||
+        seat > 3 || seat != f.m_currentSeat || !f.m_remoteSeat[seat] ||
+        !m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card))
+        return;
+    f.m_waitRemotePlay = false;
+    g_coordinatorSession.SendCard(seat, card, -1, false);
+    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
+    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
+    SpadesPlayTricks();
+}
+
+void CSpadesTable::SpadesAutoMouse()
+{
+    CMainFrame& f = Frame();
+    if (!g_autoMouse)
+        return;
+    const CPlayer* p = m_engine.GetPlayer(0);
+    const int count = p->GetCardCount();
+    // Clubs, diamonds, spades, hearts, each from the ace down: the hand from the left.
+    for (int index = 0; index < count; ++index)
+        if (m_engine.IsLegalPlay(0, HumanCardAt(count - 1 - index))) {
+            f.PointToHandCard(index);
+            return;
+        }
+}
+
+// --- End of a hand and of the game ---
+
+void CSpadesTable::EndOfHand()
+{
+    CMainFrame& f = Frame();
+    m_engine.ScoreHand();
+    m_handOver = 1;
+    DrawSpadesTable();
+    f.FlushDirtyRects();
+    {
+        CInputHold hold;
+        m_ui.showScoreSheet();
+    }
+    m_handOver = 0;
+    if (!Running())
+        return;
+    int hand[4], totals[4];
+    m_engine.GetScores(hand, totals);
+    const int32_t t32[4] = {totals[0], totals[1], totals[2], totals[3]};
+    const int winner = TrickGameWinner(t32, m_rules.teamPlay != 0, m_rules.winningScore);
+    if (winner >= 0) {
+        EndOfGame(winner);
+        return;
+    }
+    f.m_dealer = TrickNextDealer(f.m_dealer);
+    if (!DealHand())
+        return;
+    StartHandBidding();
+}
+
+// winner: the team (0 seats 0 and 2, 1 seats 1 and 3) in team play, else the seat.
+void CSpadesTable::EndOfGame(int winner)
+{
+    CMainFrame& f = Frame();
+    const bool team = m_rules.teamPlay != 0;
+    auto won = [&](int seat) { return team ? seat % 2 == winner : seat == winner; };
+    for (int s = 0; s < 4; ++s)
+        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), won(s));
+    const QString text = team ? SeatName(winner) + QStringLiteral(" and ") + SeatName(winner + 2) +
+                                    QStringLiteral(" won the game.")
+                              : SeatName(winner) + QStringLiteral(" won the game.");
+    f.SetStatusMessage(text);
+    m_ui.stopMusic();
+    bool again = false;
+    {
+        CInputHold hold;
+        m_ui.endOfGameMedia(won(0));
+        m_ui.message(text);
+        m_ui.showRecords();
+        if (f.m_guest) {
+            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
+            const int got = g_remotePlayer.ReceivePlayAgain();
+            f.SetStatusMessage(QString());
+            if (got < 0) {
+                NetworkFailed(-got);
+                return;
+            }
+            again = got == 1;
+        } else {
+            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
+            if (f.m_coordinator)
+                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
+        }
+    }
+    if (f.m_gameKind != kGameSpades)
+        return;
+    if (again)
+        NextSpadesGame();
+    else
+        EndSpadesGame();
+}
+
+// --- Drawing ---
+
+void CSpadesTable::DrawSpadesTable()
+{
+    CMainFrame& f = Frame();
+    if (!f.HasSurface() || m_engine.GetPlayer(0) == nullptr)
+        return;
+    f.Surface().FillRect(f.Surface().Rect(), g_backColor);
+    for (int s = 0; s < 4; ++s) {
+        const int saved = f.m_faceUp[s];
+        if (m_handOver)
+            f.m_faceUp[s] = 1;
+        f.DrawHand(*m_engine.GetPlayer(s), s, m_handOver != 0);
+        f.m_faceUp[s] = saved;
+    }
+    DrawSpadesTrick();
+    DrawSpadesSeatPanels();
+    f.Surface().BlitToWindow();
+}
+
+void CSpadesTable::DrawSpadesSeatPanels()
+{
+    for (int s = 0; s < 4; ++s)
+        DrawSpadesSeatPanel(s);
+}
+
+void CSpadesTable::DrawSpadesSeatPanel(int seat)
+{
+    CMainFrame& f = Frame();
+    if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
+        return;
+    const int W = f.Scale().cardW;
+    QRect box;
+    switch (seat) {
+    case 0:
+        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
+        break;
+    case 1:
+        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(255)));
+        break;
+    case 2:
+        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
+        break;
+    default:
+        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(255)));
+        break;
+    }
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(std::max(1, f.S(18)));
+    const int bid = m_engine.GetBid(seat);
+    QString second;
+    if (bid >= 0)
+        second =
+            QStringLiteral("Bid: ") +
+            (bid == 0 && m_rules.nilOptions != 0 ? QStringLiteral("Nil") : QString::number(bid)) +
+            QStringLiteral("   Taken: ") + QString::number(m_engine.GetTricks(seat));
+    const QString lines[2] = {SeatName(seat), second};
+    const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
+    const int lineY[2] = {nameY, nameY + f.S(20)};
+    // A long name runs past the box; what was drawn last time is cleared too.
+    QRect drawn;
+    QRect places[2];
+    for (int i = 0; i < 2; ++i) {
+        const QSize size = CTableSurface::TextExtent(lines[i], font);
+        int x = 0;
+        switch (seat) {
+        case 0:
+        case 2:
+            x = f.S(310) - size.width() / 2;
+            break;
+        case 1:
+            x = W + f.S(20);
+            break;
+        default:
+            x = f.S(550) - size.width();
+            break;
+        }
+        places[i] = QRect(QPoint(x, lineY[i]), size);
+        drawn |= places[i];
+    }
+    const QRect cleared = box | m_panelText[seat];
+    f.Surface().FillRect(cleared, g_backColor);
+    for (int i = 0; i < 2; ++i)
+        if (!lines[i].isEmpty())
+            f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
+    m_panelText[seat] = drawn;
+    f.AddDirtyRect(cleared | drawn);
+}
+
+void CSpadesTable::DrawSpadesTrick()
+{
+    CMainFrame& f = Frame();
+    if (!f.HasSurface() || !m_engine.GetPlayer(0))
+        return;
+    const QRect area(QPoint(f.S(251), f.S(131)),
+                     QPoint(f.S(319) + f.Scale().cardW, f.S(199) + f.Scale().cardH));
+    f.Surface().FillRect(area, g_backColor);
+    const CCard* trick = m_engine.GetTrick();
+    const int leader = m_engine.GetLeader();
+    for (int i = 0; i < 4; ++i) {
+        const int s = (leader + i) % 4;
+        if (!trick[s].IsEmpty())
+            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
+    }
+    f.AddDirtyRect(area);
+}
+
+// --- Saved game ---
+
+bool CSpadesTable::SaveSpadesGame(CBlockWriter& out)
+{
+    const CMainFrame& f = Frame();
+    // Only a table that waits for the human is whole: anything else is a step half taken.
+    if (f.m_gameKind != kGameSpades || f.m_coordinator || f.m_guest || g_busy > 0 ||
+        !(f.m_pickMode || f.m_passMode || m_askingBid))
+        return false;
+    WriteSavedGameHeader(out, kGameSpades);
+    m_engine.Save(out);
+    WriteCommonBlock(out, f.MakeCommonBlock());
+    for (int32_t v : {m_handOver, m_rules.winningScore, m_rules.teamPlay, m_rules.minimumBid,
+                      m_rules.spadeOnFirst, m_rules.nilOptions, m_spadePlayed})
+        out.PutInt32(v);
+    for (int32_t v : m_passPending)
+        out.PutInt32(v);
+    return true;
+}
+
+bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != 0)
+        return false;
+    CBlockReader in(file);
+    if (!ReadSavedGameHeader(in, kGameSpades))
+        return false;
+    CSpadesEngine engine(theDeck(), theRandom());
+    if (!engine.Load(in))
+        return false;
+    CommonTableBlock common;
+    if (!ReadCommonBlock(in, common))
+        return false;
+    SpadesRules rules;
+    const int32_t handOver = in.Int32();
+    rules.winningScore = in.Int32();
+    rules.teamPlay = in.Int32();
+    rules.minimumBid = in.Int32();
+    rules.spadeOnFirst = in.Int32();
+    rules.nilOptions = in.Int32();
+    const int32_t spadePlayed = in.Int32();
+    int32_t pending[4];
+    for (int32_t& p : pending)
+        p = in.Int32();
+    if (!in.Ok() || !in.AtEnd())
+        return false;
+    // Pending passes and a hand shown over belong to moments a game is never saved in.
+    if (handOver != 0 || (spadePlayed != 0 && spadePlayed != 1) || pending[0] || pending[1] ||
+        pending[2] || pending[3])
+        return false;
+    SpadesRules normal = rules;
+    normal.Normalise();
+    if (normal.winningScore != rules.winningScore || normal.teamPlay != rules.teamPlay ||
+        normal.minimumBid != rules.minimumBid || normal.spadeOnFirst != rules.spadeOnFirst ||
+        normal.nilOptions != rules.nilOptions || engine.GetTeamPlay() != rules.teamPlay ||
+        engine.GetWinningScore() != rules.winningScore ||
+        engine.GetMinimumBid() != rules.minimumBid ||
+        engine.GetSpadeOnFirst() != rules.spadeOnFirst ||
+        engine.GetNilOptions() != rules.nilOptions)
+        return false;
+    for (int s = 1; s < 4; ++s)
+        if (!IsValidCharacter(engine.GetPlayer(s)->GetCharacter()))
+            return false;
+    if (common.dealer != engine.GetDealer())
+        return false;
+
+    // The phase it was saved in must be one the table can continue.
+    const CPlayer* human = engine.GetPlayer(0);
+    const CCard* trick = engine.GetTrick();
+    auto handStart = [&] {
+        for (int s = 0; s < 4; ++s)
+            if (engine.GetPlayer(s)->GetCardCount() != 13 || engine.GetTricks(s) != 0 ||
+                trick[s].IsValid())
+                return false;
+        return true;
+    };
+    auto allBids = [&] {
+        for (int s = 0; s < 4; ++s)
+            if (engine.GetBid(s) < 0)
+                return false;
+        return true;
+    };
+    const bool bidding = !common.pickMode && !common.passMode && common.bidCount >= 0 &&
+                         common.bidCount < 4 &&
+                         common.currentSeat == SpadesBidSeat(common.dealer, common.bidCount);
+    if (bidding) {
+        if (!handStart() || common.leader != SpadesFirstSeat(common.dealer))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if ((engine.GetBid(SpadesBidSeat(common.dealer, i)) >= 0) != (i < common.bidCount))
+                return false;
+    } else if (common.passMode) {
+        const bool pair02 =
+            SpadesPairExchanges(engine.GetBid(0), engine.GetBid(2), rules.nilOptions);
+        if (common.pickMode || common.bidCount != 4 || !allBids() || !pair02 ||
+            human->GetCardCount() != 13 || human->GetPassedCount() != 0 ||
+            engine.GetPlayer(2)->GetReceivedCount() != 0 || common.selectedCount < 0 ||
+            common.selectedCount > 3 || common.leader != SpadesFirstSeat(common.dealer))
+            return false;
+        int raised = 0;
+        for (int k = 0; k < 13; ++k)
+            raised += common.selected[k] ? 1 : 0;
+        if (raised != common.selectedCount)
+            return false;
+    } else if (common.pickMode) {
+        if (common.bidCount != 4 || !allBids() || common.currentSeat != 0 ||
+            common.trickCount != engine.GetTrickCount() || common.trickCount > 3 ||
+            common.leader != engine.GetLeader() ||
+            (engine.GetLeader() + common.trickCount) % 4 != 0 || human->GetCardCount() == 0 ||
+            trick[0].IsValid())
+            return false;
+    } else {
+        return false;
+    }
+
+    // Whole and consistent: take it over.
+    m_engine = engine;
+    m_rules = rules;
+    m_handOver = 0;
+    m_spadePlayed = spadePlayed;
+    std::fill(std::begin(m_passPending), std::end(m_passPending), 0);
+    f.ApplyCommonBlock(common);
+    f.m_waitRemoteBid = false;
+    f.m_waitRemotePass = false;
+    f.m_waitRemotePlay = false;
+    {
+        CInputHold hold;
+        m_ui.showRulesReadOnly(m_rules);
+    }
+    SeatRecord seats[4];
+    for (int s = 0; s < 4; ++s) {
+        const CPlayer* p = m_engine.GetPlayer(s);
+        seats[s].name = p->GetName();
+        seats[s].playerId = p->GetPlayerId();
+        seats[s].character = p->GetCharacter();
+    }
+    const bool pick = f.m_pickMode, pass = f.m_passMode;
+    int selected[13];
+    std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);
+    const int selectedCount = f.m_selectedCount;
+    f.m_pickMode = f.m_passMode = false;
+    if (!StartTable(seats)) {
+        f.ReturnToTitleScreen();
+        return true;
+    }
+    f.SetDealerText(SeatName(f.m_dealer));
+    if (pass) {
+        // The selection again, with the cards raised as they were.
+        f.SetStatusMessage(kSelectPass);
+        f.BeginPassSelection(m_engine.GetPlayer(0));
+        std::copy(std::begin(selected), std::end(selected), f.m_selected);
+        f.m_selectedCount = selectedCount;
+        f.PassButton()->setEnabled(selectedCount == 3);
+        DrawSpadesTable();
+        return true;
+    }
+    DrawSpadesTable();
+    if (pick) {
+        // Laid out again for this display size.
+        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
+        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
+        f.SetStatusMessage(QStringLiteral("Choose a card."));
+        f.m_pickMode = true;
+        SpadesAutoMouse();
+        return true;
+    }
+    SpadesBidding();
+    return true;
+}
