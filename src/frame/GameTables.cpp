@@ -2,6 +2,7 @@
 #include "frame/SavedGame.h"
 #include "games/crazy8/Crazy8Table.h"
 #include "games/hearts/HeartsTable.h"
+#include "games/pinochle/PinochleTable.h"
 #include "games/pitch/AuctionPitchTable.h"
 #include "games/spades/SpadesTable.h"
 #include "games/whist/WhistTable.h"
@@ -16,4 +17,6 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
                       [](CMainFrame& f) { return std::make_unique<CAuctionPitchTable>(f); });
     registry.Register(kGameWhist, [](CMainFrame& f) { return std::make_unique<CWhistTable>(f); });
     registry.Register(kGameSpades, [](CMainFrame& f) { return std::make_unique<CSpadesTable>(f); });
+    registry.Register(kGamePinochle,
+                      [](CMainFrame& f) { return std::make_unique<CPinochleTable>(f); });
 }

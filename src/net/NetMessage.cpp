@@ -193,9 +193,10 @@ NetMessage DecodeNetMessage(const uint8_t* bytes, size_t size)
         in.Bytes(m.hand.data(), m.hand.size());
         if (m.value < 0 || m.value > 3)
             return Bad("seat out of range");
+        // Pinochle sends copy counts (up to four of a card); the other games flags.
         for (uint8_t b : m.hand)
-            if (b > 1)
-                return Bad("hand flag out of range");
+            if (b > 4)
+                return Bad("hand count out of range");
         break;
     }
     case MSG_SEATING:

@@ -7,7 +7,8 @@ bool IsRemoteMoveExpected(const RemoteWaitState& wait, int seat, RemoteMove move
     const bool theirTurn = wait.currentSeat == seat;
     switch (move) {
     case RemoteMove::Card:
-        return theirTurn && (wait.waitRemotePlay || wait.waitRemotePickup);
+        // A Pinochle high bidder names trump with a card of that suit.
+        return theirTurn && (wait.waitRemotePlay || wait.waitRemotePickup || wait.waitRemoteTrump);
     case RemoteMove::Ready:
         return theirTurn && (wait.waitRemotePlay || wait.waitRemotePickup);
     case RemoteMove::Choice:

@@ -95,6 +95,10 @@ int CRemotePlayer::ReceiveHand(int hand[52])
     const int seat = ToLocalSeat(m.value);
     if (seat < 0)
         return -MSG_BAD_FRAME;
+    // These hands hold each card once; only Pinochle's reader takes counts.
+    for (uint8_t b : m.hand)
+        if (b > 1)
+            return -MSG_BAD_FRAME;
     for (int i = 0; i < 52; ++i)
         hand[i] = m.hand[i];
     return seat;

@@ -155,6 +155,11 @@ void CCoordinatorSession::SendHand(int seat, const CPlayer& player)
     SendAllBut(-1, true, MakeHand(seat, hand));
 }
 
+void CCoordinatorSession::SendHandCounts(int seat, const uint8_t hand[52])
+{
+    SendAllBut(-1, true, MakeHand(seat, hand));
+}
+
 void CCoordinatorSession::SendCard(int seat, CCard card, int value, bool toAll)
 {
     SendAllBut(seat, toAll, MakeCard(MSG_CARD, card, value));

@@ -64,6 +64,8 @@ public:
     // Two seating frames to each guest; each is told its own seat, or 1 when sameSeat.
     void SendSeating(const SeatRecord seats[4], bool sameSeat);
     void SendHand(int seat, const CPlayer& player);
+    // A hand as copy counts of each card (Pinochle).
+    void SendHandCounts(int seat, const uint8_t hand[52]);
     void SendCard(int seat, CCard card, int value, bool toAll);
     void SendChoice(int seat, int first, int second, bool toAll);
     void SendThreeCards(int seat, const CCard cards[3], bool toAll);

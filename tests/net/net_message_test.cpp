@@ -174,7 +174,7 @@ TEST(NetMessage, BadFramesDecodeAsErrors)
         {"half-empty card", MakeCard(MSG_DRAW, CCard(0, 0)), 3, -1},
         {"named suit 9", MakeCard(MSG_CARD, CCard(0, 0)), 5, 9},
         {"hand seat 4", MakeHand(0, hand), 3, 4},
-        {"hand flag 2", MakeHand(0, hand), 4, 2},
+        {"hand count 5", MakeHand(0, hand), 4, 5},
         {"seating own seat -1", MakeSeating({"A", 20, -1}, {"B", 1, 1}, 0), 27, -1},
         {"seating player id 15", MakeSeating({"A", 20, -1}, {"B", 1, 1}, 0), 13, 15},
         {"seating character 12", MakeSeating({"A", 20, -1}, {"B", 1, 1}, 0), 26, 12},

@@ -1,0 +1,1322 @@
+#include "games/pinochle/PinochleTable.h"
+
+#include <QApplication>
+#include <QFont>
+#include <algorithm>
+
+#include "app/AppGlobals.h"
+#include "app/TheDeck.h"
+#include "characters/Characters.h"
+#include "characters/PhraseTexts.h"
+#include "characters/Phrases.h"
+#include "characters/SpeechBalloon.h"
+#include "characters/Voices.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/OpponentsDlg.h"
+#include "dialogs/Roster.h"
+#include "dialogs/SuitDlg.h"
+#include "frame/MainFrame.h"
+#include "frame/SavedGame.h"
+#include "games/pinochle/PinochleDialogs.h"
+#include "games/pinochle/PinochleRemotePlayer.h"
+#include "gfx/HandLayout.h"
+#include "gfx/TablePictures.h"
+#include "net/NetEvents.h"
+#include "net/Sessions.h"
+#include "platform/Settings.h"
+#include "platform/Waits.h"
+
+namespace {
+
+const QString kPinochleKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\Pinochle");
+
+// Where each seat's trick card lies.
+constexpr int kTrickX[4] = {285, 265, 285, 305};
+constexpr int kTrickY[4] = {175, 155, 135, 155};
+
+// Painting order within a suit.
+constexpr int kPaintRanks[6] = {kAce, kTen, kKing, kQueen, kJack, kNine};
+
+int TrumpPhrase(int suit)
+{
+    switch (suit) {
+    case kClubs:
+        return PHRASE_TRUMP_CLUBS;
+    case kDiamonds:
+        return PHRASE_TRUMP_DIAMONDS;
+    case kSpades:
+        return PHRASE_TRUMP_SPADES;
+    default:
+        return PHRASE_TRUMP_HEARTS;
+    }
+}
+
+QFont TableFont(const CMainFrame& f, int height)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(std::max(1, f.S(height)));
+    return font;
+}
+
+} // namespace
+
+PinochleRules ReadPinochleRules()
+{
+    PinochleRules r;
+    auto read = [](const char* name, int32_t def) {
+        return static_cast<int32_t>(
+            ReadRegDword(kPinochleKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
+    };
+    r.gameType = read("GameType", 1);
+    r.auctionScore = read("WinningAuctionScore", 1000);
+    r.doublePackScore = read("WinningDoublePackScore", 5000);
+    r.count = read("Count", 1);
+    r.Normalise();
+    return r;
+}
+
+void WritePinochleRules(const PinochleRules& r)
+{
+    auto write = [](const char* name, int32_t v) {
+        WriteRegDword(kPinochleKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
+    };
+    write("GameType", r.gameType);
+    write("WinningAuctionScore", r.auctionScore);
+    write("WinningDoublePackScore", r.doublePackScore);
+    write("Count", r.count);
+}
+
+std::vector<CCard> PinochleHandOrder(const CPinochlePlayer& player, bool dealt)
+{
+    std::vector<CCard> cards;
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank : kPaintRanks) {
+            const CCard c(suit, rank);
+            const int copies = dealt ? player.GetDealtCopies(c) : player.HasCard(c);
+            for (int i = 0; i < copies; ++i)
+                cards.push_back(c);
+        }
+    return cards;
+}
+
+CPinochleTable::CPinochleTable(CMainFrame& frame)
+    : CGameTable(frame), m_engine(theDeck(), theRandom())
+{
+    InstallDefaultUi();
+}
+
+void CPinochleTable::InstallDefaultUi()
+{
+    CMainFrame* f = &Frame();
+    InstallDefaultTableUi(m_ui, *f, kGamePinochle, 3, 1);
+    auto choose = [f](const QString& title, int count, int excluded, int chosen[3]) {
+        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
+        if (!loaded.ok) {
+            ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+            FreeCharacterPictures(g_pictures);
+            return false;
+        }
+        COpponentsDlg dlg(kGamePinochle, f, title, count, count, excluded);
+        const bool ok = dlg.exec() == QDialog::Accepted;
+        if (ok)
+            dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
+        FreeCharacterPictures(g_pictures);
+        return ok;
+    };
+    m_ui.choosePartner = [choose](int& partner) {
+        int chosen[3] = {-1, -1, -1};
+        if (!choose(QStringLiteral("Choose a partner"), 1, -1, chosen))
+            return false;
+        partner = chosen[0];
+        return true;
+    };
+    m_ui.choosePinochleOpponents = [choose](int count, int excluded, int chosen[3]) {
+        return choose(QStringLiteral("Choose your %1 opponents").arg(count), count, excluded,
+                      chosen);
+    };
+    m_ui.askBid = [f](int highBid, int gameType) {
+        CPinochleBidDlg dlg(f, highBid, gameType);
+        return dlg.exec();
+    };
+    m_ui.askTrump = [f] {
+        CSuitDlg dlg(f, true);
+        dlg.exec();
+        return dlg.GetSuit();
+    };
+    m_ui.sayBid = [f](int seat, int character, int bid, bool withPhrase) {
+        QString text;
+        if (withPhrase) {
+            char clip[8] = {};
+            const std::string& phrase =
+                ThePhraseBook().ChoosePhrase(character, PHRASE_BID_AMOUNT, theRandom(), clip);
+            if (!phrase.empty()) {
+                text = QString::fromStdString(FormatPhraseNumber(phrase, bid));
+                if (clip[0])
+                    SpeakNumberPhrase(clip, bid, 0);
+            }
+        }
+        if (text.isEmpty()) {
+            // The bare number in the character's own number clips.
+            text = QString::number(bid);
+            const std::string base =
+                QStringLiteral("%1000").arg(character + 1, 2, 10, QLatin1Char('0')).toStdString();
+            SpeakNumberPhrase(base.c_str(), bid, 1);
+        }
+        if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat])
+            f->m_pBalloon[seat]->ShowPhrase(text, 3, true);
+    };
+    m_ui.showScoreSheet = [this, f] {
+        QueueVoicePeek();
+        HoldVoices();
+        CPinochleScoreDlg dlg(f, m_engine);
+        QueueVoiceNoPeek();
+    };
+    m_ui.showRulesReadOnly = [f](const PinochleRules& rules) {
+        CPinochleRulesDlg dlg(f, rules, true);
+        dlg.exec();
+    };
+}
+
+bool CPinochleTable::Running() const
+{
+    return Frame().m_gameKind == kGamePinochle && !WaitsAborted() && m_engine.HasPlayers();
+}
+
+QString CPinochleTable::SeatName(int seat) const
+{
+    const CPinochlePlayer* p = m_engine.GetPlayer(seat);
+    return p ? QString::fromStdString(p->GetName()) : QString();
+}
+
+void CPinochleTable::NetworkFailed(int type)
+{
+    Frame().HandleNetworkError(type);
+    // The handler ends the game; make sure of it whatever it decided.
+    EndPinochleGame();
+}
+
+// --- Rules ---
+
+void CPinochleTable::ChangePinochleRules()
+{
+    m_rules = ReadPinochleRules();
+    CPinochleRulesDlg dlg(&Frame(), m_rules, false);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_rules = dlg.Rules();
+    WritePinochleRules(m_rules);
+}
+
+// --- Start ---
+
+bool CPinochleTable::ChooseSeats(SeatRecord seats[4])
+{
+    CMainFrame& f = Frame();
+    seats[0] = f.m_localPlayer;
+    if (f.m_guest) {
+        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
+        const int got = g_remotePlayer.ReceiveSeating(seats);
+        if (got != 0) {
+            NetworkFailed(got);
+            return false;
+        }
+        seats[0].playerId = f.m_localPlayer.playerId;
+        for (int s = 1; s < 4; ++s)
+            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
+                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
+        return true;
+    }
+    auto remote = [&f](int s) {
+        return f.m_coordinator && f.m_remoteSeat[s] && f.m_seats[s].character != -1;
+    };
+    int partner = -1;
+    if (!remote(2)) {
+        f.SetStatusMessage(QStringLiteral("Choose a partner."));
+        bool ok;
+        {
+            CInputHold hold;
+            ok = m_ui.choosePartner(partner);
+        }
+        if (!ok || !IsValidCharacter(partner)) {
+            f.SetStatusMessage(QString());
+            return false;
+        }
+    }
+    const int count = 2 - (remote(1) ? 1 : 0) - (remote(3) ? 1 : 0);
+    int chosen[3] = {-1, -1, -1};
+    if (count > 0) {
+        f.SetStatusMessage(f.m_coordinator ? QStringLiteral("Choose your %1 opponents").arg(count)
+                                           : QStringLiteral("Choose your 2 opponents."));
+        bool ok;
+        {
+            CInputHold hold;
+            ok = m_ui.choosePinochleOpponents(count, partner, chosen);
+        }
+        for (int i = 0; ok && i < count; ++i)
+            ok = IsValidCharacter(chosen[i]) && chosen[i] != partner;
+        if (!ok) {
+            f.SetStatusMessage(QString());
+            return false;
+        }
+    }
+    f.SetStatusMessage(QString());
+    auto computer = [](int c) {
+        SeatRecord r;
+        r.name = g_characters[c].name;
+        r.playerId = c;
+        r.character = c;
+        return r;
+    };
+    int next = 0;
+    for (int s = 1; s < 4; ++s) {
+        if (remote(s))
+            seats[s] = f.m_seats[s];
+        else if (s == 2)
+            seats[s] = computer(partner);
+        else
+            seats[s] = computer(chosen[next++]);
+    }
+    if (f.m_coordinator) {
+        g_coordinatorSession.SendGameSelected(kGamePinochle);
+        g_coordinatorSession.SendRules(MSG_PINOCHLE_RULES,
+                                       {m_rules.gameType, m_rules.WinningScore(), m_rules.count});
+        f.SetStatusMessage(QStringLiteral("Sending player information."));
+        g_coordinatorSession.SendSeating(seats, false);
+    }
+    return true;
+}
+
+bool CPinochleTable::StartTable(const SeatRecord seats[4])
+{
+    CMainFrame& f = Frame();
+    for (int s = 1; s < 4; ++s) {
+        const int c = seats[s].character;
+        if (!IsValidCharacter(c))
+            continue;
+        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
+        if (!loaded.ok) {
+            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+            FreeCharacterPictures(g_pictures);
+            return false;
+        }
+    }
+    f.UseGameMenu();
+    f.setWindowTitle(QStringLiteral("Vantrell - Pinochle"));
+    f.SetGameKind(kGamePinochle);
+    f.RestartMusic();
+    for (int s = 1; s < 4; ++s)
+        m_ui.createBalloon(s, seats[s].character);
+    return true;
+}
+
+void CPinochleTable::NewPinochleGame()
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != 0)
+        return;
+    f.m_faceUp[0] = 1;
+    f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
+    m_showHands = 0;
+    m_inAuction = 0;
+    f.m_waitRemoteTrump = false;
+    f.m_waitRemoteBid = false;
+    f.m_waitRemotePlay = false;
+    if (f.m_guest) {
+        CPinochleRemotePlayer reader(g_remotePlayer.GetQueue());
+        int type = 0, score = 0, count = 0;
+        const int got = reader.ReceiveRules(&type, &score, &count);
+        if (got != 0) {
+            NetworkFailed(got);
+            return;
+        }
+        PinochleRules r;
+        r.gameType = type;
+        if (type == kDoublePack)
+            r.doublePackScore = score;
+        else
+            r.auctionScore = score;
+        r.count = count;
+        r.Normalise();
+        m_rules = r;
+        CInputHold hold;
+        m_ui.showRulesReadOnly(m_rules);
+    } else {
+        m_rules = ReadPinochleRules();
+    }
+
+    SeatRecord seats[4];
+    if (!ChooseSeats(seats))
+        return;
+    if (!StartTable(seats))
+        return;
+
+    f.m_dealer = f.m_guest ? std::max(0, g_remotePlayer.ToLocalSeat(0)) : 0;
+    m_engine.SetupGame(seats);
+    PinochleApplyRules(m_engine, m_rules);
+    m_goal = m_rules.WinningScore();
+    if (!DealHand())
+        return;
+    StartAuction();
+}
+
+bool CPinochleTable::DealHand()
+{
+    CMainFrame& f = Frame();
+    if (f.m_guest) {
+        m_engine.StartHand(f.m_dealer);
+        f.SetStatusMessage(QStringLiteral("Getting player information."));
+        CPinochleRemotePlayer reader(g_remotePlayer.GetQueue());
+        bool got[4] = {false, false, false, false};
+        int copies[52] = {};
+        for (int i = 0; i < 4; ++i) {
+            int hand[52];
+            const int seat = reader.ReceiveHandCounts(hand, m_engine.GetCopies());
+            if (seat < 0) {
+                NetworkFailed(-seat);
+                return false;
+            }
+            m_engine.SetHand(seat, hand);
+            got[seat] = true;
+            for (int c = 0; c < 52; ++c)
+                copies[c] += hand[c];
+        }
+        // Four whole hands of this deck, or the game cannot go on.
+        const int lowest = m_engine.GetGameType() == kDoublePack ? kTen : kNine;
+        bool whole = true;
+        for (int s = 0; s < 4; ++s)
+            whole =
+                whole && got[s] && m_engine.GetPlayer(s)->GetCardCount() == m_engine.GetHandSize();
+        for (int c = 0; c < 52; ++c)
+            whole = whole && (CCard::FromIndex(c).rank >= lowest ? copies[c] == m_engine.GetCopies()
+                                                                 : copies[c] == 0);
+        if (!whole) {
+            NetworkFailed(MSG_BAD_FRAME);
+            return false;
+        }
+    } else {
+        m_engine.Deal(f.m_dealer);
+        if (f.m_coordinator)
+            for (int s = 0; s < 4; ++s) {
+                uint8_t hand[52];
+                for (int c = 0; c < 52; ++c)
+                    hand[c] =
+                        static_cast<uint8_t>(m_engine.GetPlayer(s)->HasCard(CCard::FromIndex(c)));
+                g_coordinatorSession.SendHandCounts(s, hand);
+            }
+    }
+    f.SetDealerText(SeatName(f.m_dealer));
+    f.SetStatusMessage(QString());
+    return true;
+}
+
+void CPinochleTable::StartAuction()
+{
+    CMainFrame& f = Frame();
+    f.m_leader = f.m_currentSeat = PinochleNextSeat(f.m_dealer);
+    f.m_trickCount = 0;
+    DrawPinochleTable();
+    f.m_passes = 0;
+    f.m_bidCount = 0;
+    PinochleBidding();
+}
+
+void CPinochleTable::NextPinochleGame()
+{
+    CMainFrame& f = Frame();
+    f.m_faceUp[0] = 1;
+    f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
+    m_showHands = 0;
+    f.m_waitRemoteTrump = false;
+    f.m_dealer = PinochleNextDealer(f.m_dealer);
+    f.RestartMusic();
+    m_engine.ResetScores();
+    if (!DealHand())
+        return;
+    StartAuction();
+}
+
+void CPinochleTable::EndPinochleGame()
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGamePinochle)
+        return;
+    m_ui.deleteBalloons();
+    FreeCharacterPictures(g_pictures);
+    f.SetDealerText(QString());
+    f.SetStatusMessage(QString());
+    f.m_pickMode = false;
+    f.m_waitRemotePlay = false;
+    f.m_waitRemoteBid = false;
+    f.m_waitRemoteTrump = false;
+    m_inAuction = 0;
+    m_showHands = 0;
+    m_engine.FreePlayers();
+    f.ReturnToTitleScreen();
+    if (f.m_guest)
+        PostNetJoined(&f);
+}
+
+// --- Auction ---
+
+void CPinochleTable::AnnounceBid(int seat, int bid, bool alwaysPhrase)
+{
+    CMainFrame& f = Frame();
+    const int character = m_engine.GetPlayer(seat)->GetCharacter();
+    if (bid == 0) {
+        ++f.m_passes;
+        m_ui.say(seat, character, PHRASE_PASS, 3, true);
+        f.SetStatusMessage(SeatName(seat) + QStringLiteral(" passed."));
+        return;
+    }
+    const bool withPhrase = alwaysPhrase || m_engine.Random().Below(4) == 0;
+    m_ui.sayBid(seat, character, bid, withPhrase);
+    f.SetStatusMessage(QStringLiteral("%1 bid %2.").arg(SeatName(seat)).arg(bid));
+}
+
+void CPinochleTable::PinochleBidding()
+{
+    CMainFrame& f = Frame();
+    for (;;) {
+        m_inAuction = 1;
+        while (Running() && !PinochleAuctionOver(f.m_passes, f.m_bidCount)) {
+            const int s = f.m_currentSeat;
+            if (m_engine.HasPassed(s)) {
+                // A pass is final; the seat's turn still counts.
+                ++f.m_bidCount;
+                m_ui.hideBalloon(s);
+            } else if (s == 0) {
+                if (f.m_guest) {
+                    f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
+                    const int got = g_remotePlayer.ReceiveTurn();
+                    if (got != 0) {
+                        NetworkFailed(got);
+                        return;
+                    }
+                }
+                f.SetStatusMessage(QStringLiteral("Make your bid."));
+                int bid;
+                {
+                    CInputHold hold;
+                    m_askingBid = true;
+                    bid = m_ui.askBid(m_engine.GetHighBid(), m_engine.GetGameType());
+                    m_askingBid = false;
+                }
+                if (!Running())
+                    return;
+                if (!PinochleIsValidBid(bid, m_engine.GetHighBid(), m_engine.GetMinimumBid()))
+                    bid = 0;
+                m_engine.SetBid(0, bid);
+                if (f.m_coordinator)
+                    g_coordinatorSession.SendChoice(0, bid, -1, false);
+                else if (f.m_guest)
+                    g_guestSession.SendChoice(bid, -1);
+                if (bid == 0)
+                    ++f.m_passes;
+                ++f.m_bidCount;
+            } else {
+                f.SetStatusMessage(QStringLiteral("Waiting for %1 to bid.").arg(SeatName(s)));
+                int bid = 0;
+                if (f.m_guest) {
+                    const int got = g_remotePlayer.ReceiveChoice(&bid);
+                    if (got != 0) {
+                        NetworkFailed(got);
+                        return;
+                    }
+                    if (!PinochleIsValidBid(bid, m_engine.GetHighBid(), m_engine.GetMinimumBid()) &&
+                        bid <= m_engine.GetHighBid()) {
+                        NetworkFailed(MSG_BAD_FRAME);
+                        return;
+                    }
+                } else if (f.m_coordinator && f.m_remoteSeat[s]) {
+                    f.m_waitRemoteBid = true;
+                    g_coordinatorSession.SendBidTurn(s);
+                    return;
+                } else {
+                    bid = m_engine.DecideBid(s);
+                    if (f.m_coordinator)
+                        g_coordinatorSession.SendChoice(s, bid, -1, false);
+                }
+                m_engine.SetBid(s, bid);
+                AnnounceBid(s, bid, false);
+                if (!WaitMilliseconds(f.m_readDelay) || !Running())
+                    return;
+                ++f.m_bidCount;
+            }
+            DrawPinochleSeatPanel(s);
+            f.FlushDirtyRects();
+            f.m_currentSeat = PinochleNextSeat(s);
+        }
+        if (!Running())
+            return;
+        for (int s = 1; s < 4; ++s)
+            m_ui.hideBalloon(s);
+        if (!PinochlePassedOut(m_engine))
+            break;
+        // Passed out: everybody sees the hands, and the same dealer deals again.
+        ShowAllHands();
+        {
+            CInputHold hold;
+            m_ui.message(QStringLiteral("Passed Out"));
+        }
+        if (!Running() || !DealHand())
+            return;
+        f.m_leader = f.m_currentSeat = PinochleNextSeat(f.m_dealer);
+        DrawPinochleTable();
+        f.m_passes = 0;
+        f.m_bidCount = 0;
+    }
+
+    const int bidder = m_engine.GetHighBidder();
+    f.m_currentSeat = bidder;
+    if (bidder == 0) {
+        AskHumanTrump();
+        return;
+    }
+    if (f.m_coordinator && f.m_remoteSeat[bidder]) {
+        f.SetStatusMessage(
+            QStringLiteral("Waiting for %1 to pick the trump suit.").arg(SeatName(bidder)));
+        f.m_waitRemoteTrump = true;
+        g_coordinatorSession.SendGo(bidder);
+        return;
+    }
+    if (!f.m_guest)
+        m_engine.SetTrump(m_engine.DecideTrump(bidder));
+    PinochleTrumpAndMeld();
+}
+
+void CPinochleTable::AskHumanTrump()
+{
+    CMainFrame& f = Frame();
+    f.SetStatusMessage(QStringLiteral("Pick the trump suit."));
+    int suit;
+    {
+        CInputHold hold;
+        suit = m_ui.askTrump();
+    }
+    if (!Running())
+        return;
+    // The box has no Cancel; should it close without a suit anyway, the hand still needs
+    // one: the suit the computer would name for this hand.
+    if (suit < 0 || suit > 3)
+        suit = m_engine.DecideTrump(0);
+    m_engine.SetTrump(suit);
+    if (f.m_guest) {
+        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
+        const int got = g_remotePlayer.ReceiveTurn();
+        if (got != 0) {
+            NetworkFailed(got);
+            return;
+        }
+        g_guestSession.SendCard(CCard(suit, kAce), -1);
+    }
+    PinochleTrumpAndMeld();
+}
+
+void CPinochleTable::OnPinochleRemoteBid(int seat, int bid)
+{
+    CMainFrame& f = Frame();
+    // Checked when it is delivered: only the awaited seat's bid, and only one the rules
+    // allow (a pass or a raise of the high bid).
+    if (f.m_gameKind != kGamePinochle || !f.m_coordinator || !f.m_waitRemoteBid ||
+        seat != f.m_currentSeat || seat < 1 || seat > 3 || !f.m_remoteSeat[seat] ||
+        m_engine.HasPassed(seat) ||
+        !PinochleIsValidBid(bid, m_engine.GetHighBid(), m_engine.GetMinimumBid()))
+        return;
+    m_engine.SetBid(seat, bid);
+    g_coordinatorSession.SendChoice(seat, bid, -1, false);
+    f.m_waitRemoteBid = false;
+    DrawPinochleSeatPanel(seat);
+    f.FlushDirtyRects();
+    AnnounceBid(seat, bid, true);
+    if (!WaitMilliseconds(f.m_readDelay) || !Running())
+        return;
+    f.m_currentSeat = PinochleNextSeat(seat);
+    ++f.m_bidCount;
+    PinochleBidding();
+}
+
+// --- Trump and meld ---
+
+void CPinochleTable::PinochleTrumpAndMeld()
+{
+    CMainFrame& f = Frame();
+    m_inAuction = 0;
+    if (f.m_coordinator) {
+        f.SetStatusMessage(QStringLiteral("Sending the trump suit."));
+        g_coordinatorSession.SendCard(f.m_currentSeat, CCard(m_engine.GetTrump(), kAce), -1, true);
+    } else if (f.m_guest) {
+        f.SetStatusMessage(QStringLiteral("Waiting for the trump suit."));
+        CCard card;
+        const int got = g_remotePlayer.ReceiveCard(&card);
+        if (got != 0) {
+            NetworkFailed(got);
+            return;
+        }
+        if (!card.IsValid()) {
+            NetworkFailed(MSG_BAD_FRAME);
+            return;
+        }
+        m_engine.SetTrump(card.suit);
+    }
+    const int trump = m_engine.GetTrump();
+    if (trump < 0 || trump > 3)
+        return;
+    PinochleNameTrump(m_engine, trump);
+    const int bidder = m_engine.GetHighBidder();
+    if (bidder >= 1 && bidder <= 3) {
+        m_ui.say(bidder, m_engine.GetPlayer(bidder)->GetCharacter(), TrumpPhrase(trump), 3, true);
+        if (!WaitMilliseconds(f.m_readDelay) || !Running())
+            return;
+        m_ui.hideBalloon(bidder);
+    }
+    f.SetStatusMessage(QString());
+    DrawPinochleSeatPanels();
+    DrawPinochleTrick();
+    DrawPinochleMelds();
+    f.FlushDirtyRects();
+    {
+        CInputHold hold;
+        m_ui.message(QStringLiteral("Continue"));
+    }
+    if (!Running())
+        return;
+    DrawPinochleTable();
+    f.m_leader = f.m_currentSeat = bidder;
+    f.m_trickCount = 0;
+    m_engine.StartTrick(bidder);
+    PinochlePlayTricks();
+}
+
+// --- Tricks ---
+
+void CPinochleTable::PinochlePlayTricks()
+{
+    CMainFrame& f = Frame();
+    while (Running()) {
+        if (f.m_trickCount == 4) {
+            f.m_trickCount = 0;
+            const int winner = m_engine.EndTrick();
+            if (winner < 0)
+                return;
+            f.m_leader = winner;
+            DrawPinochleSeatPanels();
+            f.FlushDirtyRects();
+            if (winner != 0)
+                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(), PHRASE_TRICK_WON, 0,
+                         true);
+            f.m_currentSeat = winner;
+            const QString won = SeatName(winner) + QStringLiteral(" won the trick.");
+            f.SetStatusMessage(won);
+            {
+                CInputHold hold;
+                m_ui.notice(won);
+            }
+            if (winner != 0)
+                m_ui.hideBalloon(winner);
+            if (!Running())
+                return;
+            if (m_engine.GetPlayer(winner)->GetCardCount() == 0) {
+                EndOfHand();
+                return;
+            }
+            m_engine.StartTrick(winner);
+            DrawPinochleTrick();
+            f.FlushDirtyRects();
+            continue;
+        }
+
+        const int seat = f.m_currentSeat;
+        if (seat == 0) {
+            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
+            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
+            if (f.m_guest) {
+                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
+                const int got = g_remotePlayer.ReceiveTurn();
+                if (got != 0) {
+                    NetworkFailed(got);
+                    return;
+                }
+            }
+            f.SetStatusMessage(QStringLiteral("Choose a card."));
+            PinochleAutoMouse(0);
+            f.m_pickMode = true;
+            return;
+        }
+
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
+                           QStringLiteral(" to play a card."));
+        CCard card;
+        if (f.m_guest) {
+            const int got = g_remotePlayer.ReceiveCard(&card);
+            if (got != 0) {
+                NetworkFailed(got);
+                return;
+            }
+            if (!m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card)) {
+                NetworkFailed(MSG_BAD_FRAME);
+                return;
+            }
+        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
+            f.m_waitRemotePlay = true;
+            g_coordinatorSession.SendGo(seat);
+            return;
+        } else {
+            card = m_engine.ChooseCard(seat);
+            if (!m_engine.PlayCard(seat, card))
+                return;
+            if (f.m_coordinator)
+                g_coordinatorSession.SendCard(seat, card, -1, false);
+        }
+        const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
+        AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
+    }
+}
+
+void CPinochleTable::AfterCard(int seat, double fromX, double fromY, CCard card)
+{
+    CMainFrame& f = Frame();
+    DrawPinochleHand(seat, m_showHands != 0, false, -1);
+    f.FlushDirtyRects();
+    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    ++f.m_trickCount;
+    DrawPinochleTrick();
+    f.FlushDirtyRects();
+    f.m_currentSeat = (seat + 1) % 4;
+}
+
+CCard CPinochleTable::HumanCardAt(int k) const
+{
+    const CPinochlePlayer* p = m_engine.GetPlayer(0);
+    if (!p)
+        return kEmptyCard;
+    const std::vector<CCard> cards = PinochleHandOrder(*p, false);
+    const int n = static_cast<int>(cards.size());
+    if (k < 0 || k >= n)
+        return kEmptyCard;
+    return cards[static_cast<size_t>(n - 1 - k)];
+}
+
+bool CPinochleTable::IsPinochleCardPlayable(int k) const
+{
+    const CMainFrame& f = Frame();
+    if (f.m_gameKind != kGamePinochle || !f.m_pickMode)
+        return false;
+    const CCard card = HumanCardAt(k);
+    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+}
+
+void CPinochleTable::OnPinochleCardClick(int k)
+{
+    CMainFrame& f = Frame();
+    if (!IsPinochleCardPlayable(k) || f.m_currentSeat != 0)
+        return;
+    const CCard card = HumanCardAt(k);
+    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
+    const HandLayout layout = f.LayoutHand(0, countBefore);
+    f.m_pickMode = false;
+    if (!m_engine.PlayCard(0, card))
+        return;
+    if (f.m_coordinator)
+        g_coordinatorSession.SendCard(0, card, -1, false);
+    else if (f.m_guest)
+        g_guestSession.SendCard(card, -1);
+    const int i = countBefore - k - 1;
+    AfterCard(0, layout.left + i * layout.stepX, layout.top + i * layout.stepY, card);
+    PinochlePlayTricks();
+}
+
+void CPinochleTable::OnPinochleRemoteCard(int seat, CCard card)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGamePinochle || !f.m_coordinator || seat < 1 || seat > 3 ||
+        !f.m_remoteSeat[seat] || !card.IsValid())
+        return;
+    if (f.m_waitRemoteTrump) {
+        // The high bidder names trump with a card of that suit.
+        if (seat != m_engine.GetHighBidder())
+            return;
+        f.m_waitRemoteTrump = false;
+        m_engine.SetTrump(card.suit);
+        PinochleTrumpAndMeld();
+        return;
+    }
+    if (!f.m_waitRemotePlay || seat != f.m_currentSeat || !m_engine.IsLegalPlay(seat, card))
+        return;
+    f.m_waitRemotePlay = false;
+    if (!m_engine.PlayCard(seat, card))
+        return;
+    g_coordinatorSession.SendCard(seat, card, -1, false);
+    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
+    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
+    PinochlePlayTricks();
+}
+
+void CPinochleTable::OnPinochleSeatLost(int seat)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != kGamePinochle || seat < 1 || seat > 3)
+        return;
+    f.m_remoteSeat[seat] = false;
+    // The computer plays the seat from where it stood.
+    if (f.m_waitRemoteBid && f.m_currentSeat == seat) {
+        f.m_waitRemoteBid = false;
+        PinochleBidding();
+    } else if (f.m_waitRemotePlay && f.m_currentSeat == seat) {
+        f.m_waitRemotePlay = false;
+        PinochlePlayTricks();
+    } else if (f.m_waitRemoteTrump && m_engine.GetHighBidder() == seat) {
+        f.m_waitRemoteTrump = false;
+        m_engine.SetTrump(m_engine.DecideTrump(seat));
+        PinochleTrumpAndMeld();
+    }
+}
+
+void CPinochleTable::PinochleAutoMouse(int)
+{
+    CMainFrame& f = Frame();
+    if (!g_autoMouse)
+        return;
+    const CPinochlePlayer* p = m_engine.GetPlayer(0);
+    if (!p)
+        return;
+    const std::vector<CCard> cards = PinochleHandOrder(*p, false);
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (m_engine.IsLegalPlay(0, cards[i])) {
+            f.PointToHandCard(static_cast<int>(i));
+            return;
+        }
+}
+
+// --- End of a hand and of the game ---
+
+void CPinochleTable::ShowAllHands()
+{
+    m_showHands = 1;
+    DrawPinochleTable();
+    Frame().FlushDirtyRects();
+    m_showHands = 0;
+}
+
+void CPinochleTable::EndOfHand()
+{
+    CMainFrame& f = Frame();
+    ShowAllHands();
+    m_engine.ScoreHand();
+    {
+        CInputHold hold;
+        m_ui.showScoreSheet();
+    }
+    if (!Running())
+        return;
+    const int team = PinochleGameWinner(m_engine);
+    if (team >= 0) {
+        EndOfGame(team);
+        return;
+    }
+    f.m_dealer = PinochleNextDealer(f.m_dealer);
+    if (!DealHand())
+        return;
+    StartAuction();
+}
+
+void CPinochleTable::EndOfGame(int team)
+{
+    CMainFrame& f = Frame();
+    for (int s = 0; s < 4; ++s)
+        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), s % 2 == team);
+    const QString text = SeatName(team) + QStringLiteral(" and ") + SeatName(team + 2) +
+                         QStringLiteral(" won the game.");
+    f.SetStatusMessage(text);
+    m_ui.stopMusic();
+    bool again = false;
+    {
+        CInputHold hold;
+        m_ui.endOfGameMedia(team == 0);
+        m_ui.message(text);
+        m_ui.showRecords();
+        if (f.m_guest) {
+            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
+            const int got = g_remotePlayer.ReceivePlayAgain();
+            f.SetStatusMessage(QString());
+            if (got < 0) {
+                NetworkFailed(-got);
+                return;
+            }
+            again = got == 1;
+        } else {
+            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) == IDYES;
+            if (f.m_coordinator)
+                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
+        }
+    }
+    if (f.m_gameKind != kGamePinochle)
+        return;
+    if (again)
+        NextPinochleGame();
+    else
+        EndPinochleGame();
+}
+
+// --- Drawing ---
+
+void CPinochleTable::DrawPinochleTable()
+{
+    CMainFrame& f = Frame();
+    if (!f.HasSurface() || !m_engine.HasPlayers())
+        return;
+    f.Surface().FillRect(QRect(QPoint(0, 0), QPoint(f.S(640), f.S(480))), g_backColor);
+    for (int s = 0; s < 4; ++s)
+        DrawPinochleHand(s, m_showHands != 0, false, -1);
+    DrawPinochleTrick();
+    DrawPinochleSeatPanels();
+    f.Surface().BlitToWindow();
+}
+
+void CPinochleTable::DrawPinochleHand(int seat, bool showDealt, bool meldView, int firstSuit)
+{
+    CMainFrame& f = Frame();
+    const CPinochlePlayer* p = m_engine.GetPlayer(seat);
+    if (!f.HasSurface() || !p)
+        return;
+    const int W = f.Scale().cardW;
+    const int H = f.Scale().cardH;
+    QRect area;
+    switch (seat) {
+    case 0:
+        area = QRect(QPoint(f.S(108), f.S(410) - H - 2), QPoint(f.S(535), f.S(414)));
+        break;
+    case 1:
+        area = QRect(QPoint(f.S(4), f.S(3)), QPoint(W + f.S(8), f.S(430)));
+        break;
+    case 2:
+        area = QRect(QPoint(f.S(108), f.S(3)), QPoint(f.S(535), H + f.S(10)));
+        break;
+    default:
+        area = QRect(QPoint(f.S(570), f.S(3)), QPoint(W + f.S(572), f.S(430)));
+        break;
+    }
+    f.Surface().FillRect(area, g_backColor);
+    const HandLayout l = f.LayoutHand(seat, showDealt ? p->GetDealtCount() : p->GetCardCount());
+    int i = 0;
+    auto place = [&](bool faceUp, CCard card) {
+        const int x = l.left + i * l.stepX;
+        const int y = l.top + i * l.stepY;
+        if (faceUp)
+            f.DrawCardFace(x, y, card);
+        else
+            f.DrawCardBack(f.m_cardBack, x, y);
+        ++i;
+    };
+    if (meldView && seat >= 1 && seat <= 3) {
+        // The meld shown, trump first; the rest of the hand stays hidden.
+        int suits[4] = {firstSuit, -1, -1, -1};
+        int n = firstSuit >= 0 && firstSuit < 4 ? 1 : 0;
+        for (int s = 0; s < 4; ++s)
+            if (s != firstSuit)
+                suits[n++] = s;
+        int shown = 0;
+        for (int k = 0; k < n; ++k)
+            for (int rank : kPaintRanks) {
+                const CCard c(suits[k], rank);
+                const int copies = std::min(p->GetKnownHeld(seat, c), p->HasCard(c));
+                for (int j = 0; j < copies; ++j, ++shown)
+                    place(true, c);
+            }
+        for (int j = shown; j < p->GetCardCount(); ++j)
+            place(false, kEmptyCard);
+    } else {
+        const bool faceUp = showDealt || f.m_faceUp[seat];
+        for (const CCard& c : PinochleHandOrder(*p, showDealt))
+            place(faceUp, c);
+    }
+    f.AddDirtyRect(area);
+}
+
+void CPinochleTable::DrawPinochleMelds()
+{
+    for (int s = 1; s < 4; ++s)
+        DrawPinochleHand(s, false, true, m_engine.GetTrump());
+}
+
+void CPinochleTable::DrawPinochleSeatPanels()
+{
+    for (int s = 0; s < 4; ++s)
+        DrawPinochleSeatPanel(s);
+}
+
+void CPinochleTable::DrawPinochleSeatPanel(int seat)
+{
+    CMainFrame& f = Frame();
+    if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
+        return;
+    const int W = f.Scale().cardW;
+    QRect box;
+    switch (seat) {
+    case 0:
+        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
+        break;
+    case 1:
+        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(295)));
+        break;
+    case 2:
+        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
+        break;
+    default:
+        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(295)));
+        break;
+    }
+    const int bid = m_engine.GetBid(seat);
+    QString bidText;
+    if (bid > 0)
+        bidText = QStringLiteral("Bid: %1").arg(bid);
+    else if (bid == 0 && m_inAuction)
+        bidText = QStringLiteral("Passed");
+    QString meldText, scoreText;
+    if (m_engine.GetTrump() >= 0) {
+        if (m_engine.GetMeld(seat) >= 1)
+            meldText = QStringLiteral("Meld: %1").arg(m_engine.GetMeld(seat));
+        scoreText = QStringLiteral("Score: %1").arg(m_engine.GetPoints(seat));
+    }
+    // The lines with their top-left corners' rows; x follows the seat's alignment.
+    struct Line
+    {
+        QString text;
+        int y;
+    };
+    std::vector<Line> lines;
+    if (seat == 0 || seat == 2) {
+        const int top = seat == 0 ? 280 : 90;
+        lines.push_back({SeatName(seat), f.S(top)});
+        QString second = bidText;
+        if (!m_inAuction) {
+            const QString rest = meldText + QStringLiteral(" ") + scoreText;
+            second = bidText.isEmpty() ? rest : bidText + QStringLiteral(" ") + rest;
+        }
+        lines.push_back({second.trimmed(), f.S(top + 20)});
+    } else {
+        lines.push_back({SeatName(seat), f.S(215)});
+        if (m_inAuction) {
+            lines.push_back({bidText, f.S(235)});
+        } else if (bidText.isEmpty()) {
+            lines.push_back({meldText, f.S(235)});
+            lines.push_back({scoreText, f.S(255)});
+        } else {
+            lines.push_back({bidText, f.S(235)});
+            lines.push_back({meldText, f.S(255)});
+            lines.push_back({scoreText, f.S(275)});
+        }
+    }
+    const QFont font = TableFont(f, 18);
+    QRect drawn;
+    std::vector<QRect> places;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QSize size = CTableSurface::TextExtent(lines[i].text, font);
+        int x = 0;
+        switch (seat) {
+        case 0:
+        case 2:
+            x = f.S(310) - size.width() / 2;
+            break;
+        case 1:
+            x = W + f.S(20);
+            break;
+        default:
+            x = (i == 0 ? f.S(550) : W + f.S(485)) - size.width();
+            break;
+        }
+        places.push_back(QRect(QPoint(x, lines[i].y), size));
+        if (!lines[i].text.isEmpty())
+            drawn |= places.back();
+    }
+    // A long name runs past the box; what was drawn last time is cleared too.
+    const QRect cleared = box | m_panelText[seat];
+    f.Surface().FillRect(cleared, g_backColor);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].text.isEmpty())
+            f.Surface().DrawText(places[i].x(), places[i].y(), lines[i].text, font, g_textColor);
+    m_panelText[seat] = drawn;
+    f.AddDirtyRect(cleared | drawn);
+}
+
+void CPinochleTable::DrawPinochleTrick()
+{
+    CMainFrame& f = Frame();
+    if (!f.HasSurface() || !m_engine.HasPlayers())
+        return;
+    const int W = f.Scale().cardW;
+    const int H = f.Scale().cardH;
+    const QRect area(QPoint(f.S(251), f.S(131)),
+                     QPoint(f.S(305) + W + f.S(14), f.S(185) + H + f.S(14)));
+    f.Surface().FillRect(area, g_backColor);
+    const CCard* trick = m_engine.GetTrick();
+    const int leader = m_engine.GetLeader();
+    for (int i = 0; i < 4; ++i) {
+        const int s = (leader + i) % 4;
+        if (!trick[s].IsEmpty())
+            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
+    }
+    const int trump = m_engine.GetTrump();
+    if (trump >= 0 && trump < 4) {
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setPixelSize(15);
+        f.Surface().DrawText(f.S(280), f.S(170) + H + 10, QStringLiteral("Trump:"), font,
+                             QColor(0, 0, 0));
+        // The suit's symbol in a 12 x 12 box.
+        static const char16_t kSymbols[4] = {u'\u2663', u'\u2666', u'\u2660', u'\u2665'};
+        QFont symbol(QStringLiteral("DejaVu Sans"));
+        symbol.setPixelSize(12);
+        const QColor colour =
+            trump == kDiamonds || trump == kHearts ? QColor(255, 0, 0) : QColor(0, 0, 0);
+        f.Surface().DrawText(f.S(330), f.S(172) + H + f.S(10), QString(QChar(kSymbols[trump])),
+                             symbol, colour);
+    }
+    f.AddDirtyRect(area);
+}
+
+// --- Saved game ---
+
+bool CPinochleTable::SavePinochleGame(CBlockWriter& out)
+{
+    const CMainFrame& f = Frame();
+    // Only a table that waits for the human is whole: its card, or its bid in the auction.
+    if (f.m_gameKind != kGamePinochle || f.m_coordinator || f.m_guest || !m_engine.HasPlayers())
+        return false;
+    const bool card = f.m_pickMode && g_busy == 0;
+    if (!card && !(m_askingBid && m_inAuction))
+        return false;
+    WriteSavedGameHeader(out, kGamePinochle);
+    m_engine.Save(out);
+    WriteCommonBlock(out, f.MakeCommonBlock());
+    for (int32_t v : {m_showHands, m_inAuction, m_goal, m_rules.auctionScore,
+                      m_rules.doublePackScore, m_rules.count, m_rules.gameType})
+        out.PutInt32(v);
+    return true;
+}
+
+bool CPinochleTable::ResumePinochleGame(const std::vector<uint8_t>& file)
+{
+    CMainFrame& f = Frame();
+    if (f.m_gameKind != 0)
+        return false;
+    CBlockReader in(file);
+    if (!ReadSavedGameHeader(in, kGamePinochle))
+        return false;
+    const size_t engineStart = in.Position();
+    // Read and checked on a deck of its own: the shared deck stays as it is until the
+    // file is taken over.
+    CRandom scratchRandom(1);
+    CDeck scratchDeck(scratchRandom);
+    CPinochleEngine engine(scratchDeck, scratchRandom);
+    if (!engine.Load(in))
+        return false;
+    CommonTableBlock common;
+    if (!ReadCommonBlock(in, common))
+        return false;
+    int32_t showHands = in.Int32();
+    int32_t inAuction = in.Int32();
+    const int32_t goal = in.Int32();
+    PinochleRules rules;
+    rules.auctionScore = in.Int32();
+    rules.doublePackScore = in.Int32();
+    rules.count = in.Int32();
+    rules.gameType = in.Int32();
+    if (!in.Ok() || !in.AtEnd())
+        return false;
+    auto flag = [](int32_t v) { return v == 0 || v == 1; };
+    if (!flag(showHands) || !flag(inAuction) || !flag(rules.count) ||
+        !PinochleIsValidWinningScore(rules.auctionScore) ||
+        !PinochleIsValidWinningScore(rules.doublePackScore) || !PinochleIsValidWinningScore(goal) ||
+        rules.gameType != engine.GetGameType() || engine.GetWinningScore() != goal)
+        return false;
+    for (int s = 1; s < 4; ++s)
+        if (!IsValidCharacter(engine.GetPlayer(s)->GetCharacter()))
+            return false;
+
+    // The phase it was saved in must be one the table can continue.
+    const int handSize = engine.GetHandSize();
+    const CCard* trick = engine.GetTrick();
+    if (inAuction) {
+        // The human's bid was being asked: whole hands, no trump, the passes as the bids
+        // say, and an auction not yet over.
+        int passes = 0;
+        for (int s = 0; s < 4; ++s) {
+            const CPinochlePlayer* p = engine.GetPlayer(s);
+            if (p->GetCardCount() != handSize || !trick[s].IsEmpty())
+                return false;
+            passes += engine.HasPassed(s) ? 1 : 0;
+        }
+        if (common.pickMode || engine.GetTrump() != -1 || common.currentSeat != 0 ||
+            engine.HasPassed(0) || common.passes != passes ||
+            PinochleAuctionOver(common.passes, common.bidCount))
+            return false;
+    } else {
+        // The human's card was awaited in the middle of the hand.
+        const int leader = engine.GetLeader();
+        const int played = engine.GetTrickCount();
+        if (!common.pickMode || engine.GetTrump() < 0 || engine.GetHighBidder() < 0 ||
+            common.currentSeat != 0 || common.trickCount != played || played > 3 ||
+            common.leader != leader || (leader + played) % 4 != 0 || !trick[0].IsEmpty())
+            return false;
+        const int left = engine.GetPlayer(0)->GetCardCount();
+        if (left < 1)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            const int s = (leader + i) % 4;
+            const CPinochlePlayer* p = engine.GetPlayer(s);
+            // Those who played to this trick hold one card fewer than the human.
+            const int expected = i < played ? left - 1 : left;
+            if (p->GetCardCount() != expected || trick[s].IsEmpty() != (i >= played) ||
+                p->GetDealtCount() != handSize)
+                return false;
+        }
+    }
+
+    // Whole and consistent: take it over.
+    CBlockReader again(file.data() + engineStart, file.size() - engineStart);
+    if (!m_engine.Load(again))
+        return false;
+    m_rules = rules;
+    m_goal = goal;
+    m_showHands = 0;
+    m_inAuction = inAuction;
+    f.ApplyCommonBlock(common);
+    f.m_waitRemotePlay = false;
+    f.m_waitRemoteBid = false;
+    f.m_waitRemoteTrump = false;
+    {
+        CInputHold hold;
+        m_ui.showRulesReadOnly(m_rules);
+    }
+    SeatRecord seats[4];
+    for (int s = 0; s < 4; ++s) {
+        const CPinochlePlayer* p = m_engine.GetPlayer(s);
+        seats[s].name = p->GetName();
+        seats[s].playerId = p->GetPlayerId();
+        seats[s].character = p->GetCharacter();
+    }
+    const bool pick = f.m_pickMode;
+    f.m_pickMode = false;
+    if (!StartTable(seats)) {
+        m_engine.FreePlayers();
+        f.ReturnToTitleScreen();
+        return true;
+    }
+    f.SetDealerText(SeatName(f.m_dealer));
+    DrawPinochleTable();
+    if (m_inAuction) {
+        PinochleBidding();
+        return true;
+    }
+    if (pick) {
+        // Laid out again for this display size.
+        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
+        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
+        f.SetStatusMessage(QStringLiteral("Choose a card."));
+        PinochleAutoMouse(0);
+        f.m_pickMode = true;
+        return true;
+    }
+    PinochlePlayTricks();
+    return true;
+}
