@@ -1,6 +1,7 @@
 #include "frame/GameRegistry.h"
 #include "frame/SavedGame.h"
 #include "games/crazy8/Crazy8Table.h"
+#include "games/euchre/EuchreTable.h"
 #include "games/hearts/HeartsTable.h"
 #include "games/pinochle/PinochleTable.h"
 #include "games/pitch/AuctionPitchTable.h"
@@ -19,4 +20,5 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
     registry.Register(kGameSpades, [](CMainFrame& f) { return std::make_unique<CSpadesTable>(f); });
     registry.Register(kGamePinochle,
                       [](CMainFrame& f) { return std::make_unique<CPinochleTable>(f); });
+    registry.Register(kGameEuchre, [](CMainFrame& f) { return std::make_unique<CEuchreTable>(f); });
 }

@@ -1,0 +1,280 @@
+#include <QTimer>
+
+#include "dialogs/MessageBox.h"
+#include "euchre_table_fixture.h"
+#include "frame/frame_fixture.h"
+#include "net/NetEvents.h"
+#include "net/NetMessage.h"
+#include "net/QueuePump.h"
+
+using namespace vantrell_test;
+
+namespace {
+
+void Put(const NetMessage& m)
+{
+    const NetFrame frame = EncodeNetMessage(m);
+    g_guestQueue.Put(frame.data());
+}
+
+CCard HeldCard(const CPlayer& p, bool wanted = true)
+{
+    for (int i = 0; i < 52; ++i)
+        if (p.HasCard(CCard::FromIndex(i)) == wanted)
+            return CCard::FromIndex(i);
+    return kEmptyCard;
+}
+
+class EuchreCoordinatorTest : public EuchreTableTest
+{
+protected:
+    void SetUp() override
+    {
+        EuchreTableTest::SetUp();
+        CMainFrame& f = *m_frame;
+        f.m_coordinator = true;
+        for (int s = 1; s < 4; ++s) {
+            f.m_remoteSeat[s] = true;
+            f.m_seats[s] = SeatRecord{"Guest " + std::to_string(s), 20 + s, 4 + s};
+        }
+    }
+    void TearDown() override
+    {
+        m_frame->m_coordinator = false;
+        for (bool& r : m_frame->m_remoteSeat)
+            r = false;
+        EuchreTableTest::TearDown();
+    }
+    void Bid(int seat, int bid, int suit = -1)
+    {
+        m_frame->OnRemoteChoice(seat, bid, suit);
+        QCoreApplication::processEvents();
+    }
+    void Card(int seat, CCard card)
+    {
+        m_frame->OnRemoteCard(seat, card);
+        QCoreApplication::processEvents();
+    }
+    void LoseSeat(int seat)
+    {
+        AnswerNextBox(Qt::Key_Return);
+        m_frame->OnSeatLost(seat);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Three guests: only the awaited bid of the seat to bid, a bid that can stand, is taken;
+// all passing twice deals again with the next dealer; a guest dealer's discard must be a
+// card it holds, and when its link breaks the computer discards for it and plays on.
+TEST_F(EuchreCoordinatorTest, RemoteBidsAndCardsAreCheckedAndLostSeatsPlayOn)
+{
+    SetRules(1, 10);
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_EUCHRE);
+    ASSERT_EQ(f.GameKind(), kGameEuchre);
+    EXPECT_TRUE(selections.empty()); // every other seat is a guest
+    EXPECT_EQ(Engine().GetPlayer(1)->GetName(), "Guest 1");
+    ASSERT_TRUE(f.m_waitRemoteBid);
+    EXPECT_EQ(f.m_currentSeat, 1);
+    EXPECT_EQ(f.StatusMessage(), "Waiting for Guest 1 to bid.");
+
+    const int turnedSuit = Engine().GetTurnedCard().suit;
+    Bid(2, 0); // not its turn
+    Bid(1, 3); // no such bid
+    Bid(1, -1);
+    EXPECT_EQ(f.m_bidCount, 0);
+    EXPECT_TRUE(f.m_waitRemoteBid);
+    for (int s = 1; s < 4; ++s)
+        Bid(s, 0);
+    EXPECT_EQ(f.m_bidCount, 4); // the human dealer passed last; seat 1 opens the second round
+    ASSERT_TRUE(f.m_waitRemoteBid);
+    Bid(1, 1, turnedSuit); // the turned card's suit cannot be named
+    Bid(1, 1, -1);
+    Bid(1, 1, 7);
+    EXPECT_EQ(f.m_bidCount, 4);
+    EXPECT_EQ(Engine().GetMaker(), -1);
+    messages.clear();
+    for (int s = 1; s < 4; ++s)
+        Bid(s, 0);
+    // The human passed too: passed out, the next seat deals, nothing scored.
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "Passed out");
+    EXPECT_EQ(trumpAsked.size(), 1u);
+    EXPECT_EQ(f.m_dealer, 1);
+    EXPECT_EQ(f.m_bidCount, 0);
+    EXPECT_EQ(Engine().GetTotal(0) + Engine().GetTotal(1), 0);
+    EXPECT_TRUE(m_table->TurnedUp());
+
+    // Seat 2 orders up: guest dealer 1 must discard.
+    ASSERT_TRUE(f.m_waitRemoteBid);
+    ASSERT_EQ(f.m_currentSeat, 2);
+    Bid(2, 1);
+    ASSERT_TRUE(f.m_waitRemotePlay);
+    EXPECT_EQ(f.m_currentSeat, 1);
+    EXPECT_EQ(f.StatusMessage(), "Waiting for Guest 1 to swap cards.");
+    const CPlayer* dealer = Engine().GetPlayer(1);
+    const CCard turned = Engine().GetTurnedCard();
+    Card(2, HeldCard(*Engine().GetPlayer(2)));
+    Card(1, HeldCard(*dealer, false));
+    EXPECT_TRUE(f.m_waitRemotePlay);
+    EXPECT_FALSE(Engine().IsPickedUp());
+    LoseSeat(1);
+    EXPECT_TRUE(Engine().IsPickedUp());
+    EXPECT_TRUE(dealer->HasCard(turned) || dealer->GetCardCount() < 5);
+    EXPECT_FALSE(m_table->TurnedUp());
+
+    // Play goes on; seat 2 leads. A card it does not hold is refused.
+    ASSERT_TRUE(f.m_waitRemotePlay);
+    ASSERT_EQ(f.m_currentSeat, 2);
+    Card(2, HeldCard(*Engine().GetPlayer(2), false));
+    EXPECT_EQ(CardsOnTrick(), 0);
+    const CCard lead = HeldCard(*Engine().GetPlayer(2));
+    Card(2, lead);
+    EXPECT_EQ(Engine().GetTrick()[2], lead);
+    // Seat 3 must follow suit when it can.
+    ASSERT_TRUE(f.m_waitRemotePlay);
+    ASSERT_EQ(f.m_currentSeat, 3);
+    const CPlayer* three = Engine().GetPlayer(3);
+    CCard illegal, legal;
+    for (int i = 0; i < 52; ++i) {
+        const CCard c = CCard::FromIndex(i);
+        if (!three->HasCard(c))
+            continue;
+        (Engine().IsLegalPlay(3, c) ? legal : illegal) = c;
+    }
+    if (illegal.IsValid()) {
+        Card(3, illegal);
+        EXPECT_EQ(CardsOnTrick(), 1);
+    }
+    Card(3, legal);
+    EXPECT_EQ(CardsOnTrick(), 2);
+
+    // Both guests leave mid-hand; the computer plays their seats to the end of the game.
+    LoseSeat(3);
+    LoseSeat(2);
+    EXPECT_FALSE(f.m_coordinator); // the last guest is gone
+    PlayOn();
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(records.size(), 4u);
+}
+
+// A guest in the coordinator's seat 1: it takes the rules, the seating, the turned card and
+// the hands, bids in both rounds, and a broken link ends the game.
+TEST_F(EuchreTableTest, GuestPlaysFromTheCoordinatorsMessages)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    CRandom random(11);
+    CDeck deck(random);
+    CEuchreEngine coordinator(deck, random);
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Max", 7, 7}, {"Sue", 8, 8}};
+    coordinator.SetupPlayers(seats);
+    coordinator.SetDeckSize(28);
+    coordinator.Deal(0);
+    const CCard turned = coordinator.GetTurnedCard();
+    const int named = (turned.suit + 1) % 4;
+
+    Put(MakeRules(MSG_EUCHRE_RULES, {7, 1, 28}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    Put(MakeCard(MSG_CARD, turned, -1));
+    for (int s = 0; s < 4; ++s) {
+        uint8_t hand[52];
+        coordinator.GetPlayer(s)->GetHandBytes(hand);
+        Put(MakeHand(s, hand));
+    }
+    // The guest bids first (its seat follows the dealer's), then the three others pass.
+    Put(MakeEmpty(MSG_BID_TURN));
+    for (int i = 0; i < 3; ++i)
+        Put(MakeChoice(0, -1));
+    Put(MakeEmpty(MSG_BID_TURN));
+    Put(MakeEmpty(MSG_GO));
+    nameTrump = [&](int) { return named; };
+
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_EUCHRE);
+    ASSERT_EQ(f.GameKind(), kGameEuchre);
+    EXPECT_EQ(readOnlyRules, 1);
+    EXPECT_EQ(shownRules.winningScore, 7);
+    EXPECT_EQ(Engine().GetDeckSize(), 28);
+    EXPECT_EQ(Engine().GetPlayer(0)->GetName(), "Ann");
+    EXPECT_EQ(Engine().GetPlayer(3)->GetName(), "Host");
+    EXPECT_EQ(f.m_dealer, 3);
+    for (int i = 0; i < 52; ++i)
+        EXPECT_EQ(Engine().GetPlayer(0)->HasCard(CCard::FromIndex(i)),
+                  coordinator.GetPlayer(1)->HasCard(CCard::FromIndex(i)));
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0], "Do you order it up?");
+    EXPECT_EQ(trumpAsked, std::vector<int>{turned.suit});
+    EXPECT_EQ(Engine().GetMaker(), 0);
+    EXPECT_EQ(Engine().GetTrump(), named);
+    ASSERT_TRUE(f.m_pickMode);
+
+    // The link breaks while the guest waits for the next card.
+    NetFrame broken{};
+    broken[0] = MSG_LINK_BROKEN;
+    g_guestQueue.Put(broken.data());
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+            box->done(IDOK);
+    });
+    answer->start(5);
+    ASSERT_TRUE(ClickLegalCard());
+    for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+        QCoreApplication::processEvents();
+    delete answer;
+    EXPECT_EQ(f.GameKind(), 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
+// What a coordinator sends that cannot stand ends the guest's game instead of entering it.
+TEST_F(EuchreTableTest, GuestRefusesImpossibleDealsAndBids)
+{
+    CMainFrame& f = *m_frame;
+    CRandom random(3);
+    CDeck deck(random);
+    CEuchreEngine coordinator(deck, random);
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Max", 7, 7}, {"Sue", 8, 8}};
+    coordinator.SetupPlayers(seats);
+    coordinator.SetDeckSize(32);
+    coordinator.Deal(0);
+    const CCard turned = coordinator.GetTurnedCard();
+    struct Case
+    {
+        const char* what;
+        int damage; // 0 a card in two hands, 1 a turned card outside the deck, 2 a bid
+    } cases[] = {{"card in two hands", 0}, {"turned two", 1}, {"second-round turned suit", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_guestQueue.Reset();
+        Put(MakeRules(MSG_EUCHRE_RULES, {10, 1, 32}));
+        Put(MakeSeating(seats[0], seats[1], 1));
+        Put(MakeSeating(seats[2], seats[3], 1));
+        Put(MakeCard(MSG_CARD, c.damage == 1 ? CCard(kClubs, kTwo) : turned, -1));
+        for (int s = 0; s < 4; ++s) {
+            uint8_t hand[52];
+            coordinator.GetPlayer(s)->GetHandBytes(hand);
+            if (c.damage == 0 && s == 2)
+                coordinator.GetPlayer(1)->GetHandBytes(hand);
+            Put(MakeHand(s, hand));
+        }
+        Put(MakeEmpty(MSG_BID_TURN));
+        for (int i = 0; i < 3; ++i)
+            Put(MakeChoice(0, -1));
+        Put(MakeEmpty(MSG_BID_TURN));
+        Put(MakeChoice(1, turned.suit));
+        AnswerNextBox(Qt::Key_Return);
+        f.m_guest = true;
+        f.OnCommand(ID_NEW_EUCHRE);
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_EQ(Engine().GetPlayer(0), nullptr);
+        f.m_guest = false;
+    }
+    g_guestQueue.Reset();
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include <QFile>
+
+#include "app/TheDeck.h"
+#include "euchre_table_fixture.h"
+#include "frame/frame_fixture.h"
+
+using namespace vantrell_test;
+
+namespace {
+
+std::vector<uint8_t> Save(CEuchreTable& table)
+{
+    CBlockWriter out;
+    EXPECT_TRUE(table.SaveGame(out));
+    return out.Bytes();
+}
+
+QString WriteFile(const std::vector<uint8_t>& bytes, const QString& name)
+{
+    const QString path = QDir::tempPath() + "/" + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+std::vector<bool> HeldCards(const CPlayer& p)
+{
+    std::vector<bool> held;
+    for (int i = 0; i < 52; ++i)
+        held.push_back(p.HasCard(CCard::FromIndex(i)));
+    return held;
+}
+
+std::vector<uint8_t> Put(std::vector<uint8_t> b, size_t at, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    return b;
+}
+
+// A 24-card individual game saved at the human's turn in the middle of a trick comes back
+// in a window of another size with the file's rules, whatever the registry says now.
+TEST_F(EuchreTableTest, SavedAtTheHumansTurnResumesWithTheFilesRulesAndFinishes)
+{
+    SetRules(0, 3, 24);
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount > 0 && notices > 2; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> bytes = Save(*m_table);
+    const auto hand = HeldCards(*Engine().GetPlayer(0));
+    const int trickCount = f.m_trickCount, leader = Engine().GetLeader();
+    const CCard led = Engine().GetTrick()[leader];
+    const int trump = Engine().GetTrump(), maker = Engine().GetMaker();
+    m_table->EndGame();
+    ASSERT_EQ(f.GameKind(), 0);
+
+    SetRules(1, 10, 32);
+    MakeFrame(1024);
+    CMainFrame& g = *m_frame;
+    ChooseInNextFileDialog(WriteFile(bytes, "pick.euc"));
+    g.OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(g.GameKind(), kGameEuchre);
+    EXPECT_EQ(readOnlyRules, 1);
+    EXPECT_EQ(shownRules.deckSize, 24);
+    EXPECT_EQ(shownRules.teamPlay, 0);
+    EXPECT_EQ(Engine().GetDeckSize(), 24);
+    EXPECT_EQ(theDeck().GetSize(), 24);
+    EXPECT_EQ(Engine().GetWinningScore(), 3);
+    EXPECT_TRUE(g.m_pickMode);
+    EXPECT_EQ(g.m_currentSeat, 0);
+    EXPECT_EQ(g.m_trickCount, trickCount);
+    EXPECT_EQ(Engine().GetTrick()[leader], led);
+    EXPECT_EQ(Engine().GetTrump(), trump);
+    EXPECT_EQ(Engine().GetMaker(), maker);
+    EXPECT_EQ(g.m_euchreDisplayTrump, trump);
+    EXPECT_EQ(HeldCards(*Engine().GetPlayer(0)), hand);
+    EXPECT_EQ(g.m_handLayout, g.LayoutHand(0, g.m_handCount));
+    EXPECT_EQ(g.StatusMessage(), "Select a card to play.");
+    PlayOn();
+    EXPECT_EQ(g.GameKind(), 0);
+    EXPECT_EQ(records.size(), 4u);
+}
+
+TEST_F(EuchreTableTest, SavedDuringTheDealersSwapResumesWithTheSwapButton)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    answerBid = [](const QString& text) { return text == "Do you take it up?" ? IDYES : IDNO; };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] { return f.m_passMode; });
+    ASSERT_TRUE(f.m_passMode);
+    const std::vector<uint8_t> bytes = Save(*m_table);
+    const CCard turned = Engine().GetTurnedCard();
+    m_table->EndGame();
+
+    MakeFrame(800);
+    CMainFrame& g = *m_frame;
+    ASSERT_TRUE(m_table->ResumeGame(bytes));
+    EXPECT_TRUE(g.m_passMode);
+    EXPECT_TRUE(g.PassButton()->isVisible());
+    EXPECT_EQ(g.PassButton()->text(), "Swap");
+    EXPECT_FALSE(g.PassButton()->isEnabled());
+    EXPECT_EQ(g.StatusMessage(), "Choose a card to swap with the flipped card.");
+    EXPECT_TRUE(m_table->TurnedUp());
+    EXPECT_EQ(Engine().GetTurnedCard(), turned);
+    const QImage image = g.Surface().BackBuffer().Image();
+    EXPECT_NE(image.pixelColor(g.S(285) + g.Scale().cardW / 2, g.S(155) + 5),
+              image.pixelColor(g.S(251) + 1, g.S(131) + 1));
+    const CCard gone = Swap(1);
+    EXPECT_FALSE(Engine().GetPlayer(0)->HasCard(gone));
+    EXPECT_TRUE(Engine().IsPickedUp());
+    m_table->EndGame();
+}
+
+TEST_F(EuchreTableTest, SaveIsRefusedUnlessTheTableWaitsForTheHuman)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    int refused = 0, asked = 0;
+    onNotice = [&](const QString&) {
+        CBlockWriter out;
+        refused += m_table->SaveGame(out) ? 0 : 1;
+    };
+    answerBid = [&](const QString&) {
+        ++asked;
+        CBlockWriter out;
+        refused += m_table->SaveGame(out) ? 0 : 1;
+        return IDNO;
+    };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] { return notices >= 3; });
+    EXPECT_EQ(refused, notices + asked);
+    f.m_coordinator = true;
+    CBlockWriter out;
+    EXPECT_FALSE(m_table->SaveGame(out));
+    f.m_coordinator = false;
+    m_table->EndGame();
+}
+
+// Every damaged file is refused with the file named; the title screen and the shared deck
+// stay as they were.
+TEST_F(EuchreTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] { return f.m_pickMode; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> good = Save(*m_table);
+    const int onTrick = f.m_trickCount;
+    m_table->EndGame();
+    const size_t end = good.size();
+    const size_t common = end - 28 - 220;
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"cut in the version", {good.begin(), good.begin() + 7}},
+        {"cut in the engine block", {good.begin(), good.begin() + 3000}},
+        {"cut in the common block", {good.begin(), good.end() - 100}},
+        {"last value missing", {good.begin(), good.end() - 1}},
+        {"show all 2", Put(good, end - 28, 2)},
+        {"winning score not the engine's", Put(good, end - 24, 11)},
+        {"team play 5", Put(good, end - 20, 5)},
+        {"turned card still up in play", Put(good, end - 16, 1)},
+        {"deck size not the engine's", Put(good, end - 12, 28)},
+        {"display trump 5", Put(good, end - 8, 5)},
+        {"display trump -1 in play", Put(Put(good, end - 8, -1), end - 4, -1)},
+        {"dealer not the engine's",
+         Put(Put(good, common + 64, (f.m_dealer + 1) % 4), common + 100, (f.m_dealer + 1) % 4)},
+        {"pick and pass mode", Put(good, common + 140, 1)},
+        {"another seat to play", Put(good, common + 204, 2)},
+        {"one card more on the trick", Put(good, common + 212, onTrick + 1)},
+        {"no bids made", Put(good, common + 216, 0)},
+    };
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    cases.push_back({"a byte too many", longer});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = WriteFile(c.bytes, "damaged.euc");
+        QString text;
+        AnswerNextBox(Qt::Key_Return, &text);
+        ChooseInNextFileDialog(path);
+        f.OnCommand(ID_FILE_OPEN);
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(f.TitleImagesLoaded());
+        EXPECT_EQ(Engine().GetPlayer(0), nullptr);
+        EXPECT_EQ(theDeck().GetSize(), 52);
+    }
+    EXPECT_EQ(readOnlyRules, 0);
+    // The good file still opens.
+    ASSERT_TRUE(m_table->ResumeGame(good));
+    EXPECT_TRUE(f.m_pickMode);
+}
+
+} // namespace
