@@ -3,17 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "app/TheDeck.h"
+#include "characters/Phrases.h"
 #include "frame/Commands.h"
 #include "games/common/TableFixture.h"
+#include "games/common/TestCards.h"
 #include "games/crazy8/Crazy8Table.h"
 #include "platform/Waits.h"
 
 namespace vantrell_test {
 
 inline const QString kCrazy8Key = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\Crazy8");
+
+// Cards from a space-separated list: "9H 3H 8S".
+inline std::vector<CCard> Cards(const std::string& text)
+{
+    std::vector<CCard> cards;
+    for (size_t i = 0; i + 1 < text.size(); i += 3)
+        cards.push_back(Card(text.c_str() + i));
+    return cards;
+}
 
 // A frame with the real Crazy 8's table, instant waits and instant answers to every dialog.
 class Crazy8TableTest : public TableTest
@@ -107,6 +121,53 @@ protected:
             else
                 QCoreApplication::processEvents();
         }
+    }
+
+    // A hand laid out at will on the running table: the seats' cards, the pile's top and the
+    // suit to follow, the stock from its next card on; every other card lies under the top
+    // of the pile, so the 52 stay whole. Then the seat to act takes its turn.
+    struct Layout
+    {
+        std::vector<std::vector<CCard>> hands;
+        CCard top;
+        int suit = -1;
+        std::vector<CCard> stock;
+    };
+    void Rig(const Layout& layout, int seatToAct, int passes = 0)
+    {
+        CMainFrame& f = *m_frame;
+        CCrazy8Engine& e = Engine();
+        f.m_pickMode = false;
+        f.m_waitRemotePlay = false;
+        e.DealUnseen(0);
+        while (theDeck().DrawCard().IsValid()) {
+        }
+        bool used[52] = {};
+        for (size_t s = 0; s < layout.hands.size(); ++s) {
+            int flags[52] = {};
+            for (CCard c : layout.hands[s])
+                flags[c.Index()] = 1, used[c.Index()] = true;
+            e.SetHand(static_cast<int>(s), flags);
+        }
+        used[layout.top.Index()] = true;
+        for (CCard c : layout.stock)
+            used[c.Index()] = true;
+        for (int i = 0; i < 52; ++i)
+            if (!used[i])
+                e.PlayToPile(CCard::FromIndex(i));
+        e.PlayToPile(layout.top);
+        e.SetCurrentSuit(layout.suit >= 0 ? layout.suit : layout.top.suit);
+        for (auto it = layout.stock.rbegin(); it != layout.stock.rend(); ++it)
+            theDeck().ReturnToTop(*it);
+        f.m_currentSeat = seatToAct;
+        f.m_passes = passes;
+        m_table->DrawCrazy8Table();
+        m_table->Crazy8PlayTurns();
+    }
+
+    bool Said(int seat, int event) const
+    {
+        return std::find(said.begin(), said.end(), std::make_pair(seat, event)) != said.end();
     }
 
     CCrazy8Table* m_table = nullptr;
