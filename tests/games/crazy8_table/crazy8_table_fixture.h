@@ -140,8 +140,6 @@ protected:
         f.m_pickMode = false;
         f.m_waitRemotePlay = false;
         e.DealUnseen(0);
-        while (theDeck().DrawCard().IsValid()) {
-        }
         bool used[52] = {};
         for (size_t s = 0; s < layout.hands.size(); ++s) {
             int flags[52] = {};
@@ -157,8 +155,22 @@ protected:
                 e.PlayToPile(CCard::FromIndex(i));
         e.PlayToPile(layout.top);
         e.SetCurrentSuit(layout.suit >= 0 ? layout.suit : layout.top.suit);
-        for (auto it = layout.stock.rbegin(); it != layout.stock.rend(); ++it)
-            theDeck().ReturnToTop(*it);
+        // The stock as a deck block: every card once, these in the stock from slot 0.
+        CBlockWriter deck;
+        uint8_t composition[52], inStock[52] = {};
+        std::fill(std::begin(composition), std::end(composition), 1);
+        for (CCard c : layout.stock)
+            inStock[c.Index()] = 1;
+        deck.PutBytes(composition, 52);
+        deck.PutBytes(inStock, 52);
+        for (int slot = 0; slot < CDeck::kMaxOrder; ++slot)
+            deck.PutCard(slot < static_cast<int>(layout.stock.size())
+                             ? layout.stock[static_cast<size_t>(slot)]
+                             : kEmptyCard);
+        for (int v : {0, static_cast<int>(layout.stock.size()), 52, 1})
+            deck.PutInt32(v);
+        CBlockReader in(deck.Bytes());
+        EXPECT_TRUE(theDeck().Load(in));
         f.m_currentSeat = seatToAct;
         f.m_passes = passes;
         m_table->DrawCrazy8Table();
