@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "characters/Phrases.h"
 #include "euchre_table_fixture.h"
 
 using namespace vantrell_test;
@@ -159,6 +160,8 @@ TEST_F(EuchreTableTest, GoingAloneLeavesThePartnerOutOfEveryTrick)
             EXPECT_TRUE(Engine().IsSittingOut(2));
             EXPECT_NE(f.m_leader, 2);
             EXPECT_EQ(f.m_leader, EuchreFirstLeader(Engine()));
+            // The partner deals: it does not take up the turned card.
+            EXPECT_EQ(Engine().IsPickedUp(), f.m_dealer != 2 && f.m_bidCount <= 4);
             // No card of the partner's hand is drawn where its hand would lie.
             const HandLayout l = f.LayoutHand(2, 5);
             const QImage image = f.Surface().BackBuffer().Image();
@@ -286,6 +289,71 @@ TEST_F(EuchreTableTest, TheTrickAreaShowsOnlyTheTurnedCardUntilPlayBegins)
     EXPECT_NE(atTurned, table);
     EXPECT_EQ(atLabel, table); // no trump sign yet
     f.TableWidget()->grab().save(QDir::tempPath() + "/euchre_table.png");
+}
+
+} // namespace
+
+namespace {
+
+// Each phrase says what just happened: the kind of a first-round bid by the bidder's
+// seat, the suit named in the second, the bower that took a trick.
+TEST_F(EuchreTableTest, BalloonPhrasesFollowTheBidsAndTheWinningCards)
+{
+    SetRules(1, 10);
+    CMainFrame& f = *m_frame;
+    int bids = 0, trumps = 0, tricks = 0;
+    m_table->Ui().say = [&](int seat, int, int event, int picture, bool) {
+        CEuchreEngine& e = Engine();
+        switch (event) {
+        case PHRASE_ORDER_UP:
+        case PHRASE_TAKE_UP:
+        case PHRASE_ASSIST: {
+            ++bids;
+            EXPECT_EQ(e.GetMaker(), seat);
+            const EuchreFirstRoundBid kind = EuchreFirstRoundBidKind(e, seat);
+            EXPECT_EQ(event, kind == EuchreFirstRoundBid::kTakeUp   ? PHRASE_TAKE_UP
+                             : kind == EuchreFirstRoundBid::kAssist ? PHRASE_ASSIST
+                                                                    : PHRASE_ORDER_UP);
+            EXPECT_EQ(picture, 3);
+            break;
+        }
+        case PHRASE_TRUMP_CLUBS:
+        case PHRASE_TRUMP_DIAMONDS:
+        case PHRASE_TRUMP_SPADES:
+        case PHRASE_TRUMP_HEARTS: {
+            ++trumps;
+            EXPECT_EQ(e.GetMaker(), seat);
+            const int named[4] = {PHRASE_TRUMP_CLUBS, PHRASE_TRUMP_DIAMONDS, PHRASE_TRUMP_SPADES,
+                                  PHRASE_TRUMP_HEARTS};
+            EXPECT_EQ(event, named[e.GetTrump()]);
+            break;
+        }
+        case PHRASE_PASS:
+            EXPECT_NE(e.GetMaker(), seat);
+            break;
+        case PHRASE_RIGHT_BOWER:
+        case PHRASE_LEFT_BOWER:
+        case PHRASE_TRICK_WON: {
+            ++tricks;
+            const CCard won = e.GetTrick()[seat];
+            EXPECT_EQ(event == PHRASE_RIGHT_BOWER, e.IsRightBower(won));
+            EXPECT_EQ(event == PHRASE_LEFT_BOWER, e.IsLeftBower(won));
+            EXPECT_EQ(picture, 0);
+            break;
+        }
+        case PHRASE_GO_ALONE:
+            EXPECT_TRUE(e.IsAlone());
+            EXPECT_EQ(e.GetMaker(), seat);
+            break;
+        default:
+            ADD_FAILURE() << "phrase " << event;
+        }
+    };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn();
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_GT(bids + trumps, 0);
+    EXPECT_GT(tricks, 0);
 }
 
 } // namespace
