@@ -3,6 +3,7 @@
 #include "games/crazy8/Crazy8Table.h"
 #include "games/euchre/EuchreTable.h"
 #include "games/hearts/HeartsTable.h"
+#include "games/ohhell/OhHellTable.h"
 #include "games/pinochle/PinochleTable.h"
 #include "games/pitch/AuctionPitchTable.h"
 #include "games/spades/SpadesTable.h"
@@ -21,4 +22,5 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
     registry.Register(kGamePinochle,
                       [](CMainFrame& f) { return std::make_unique<CPinochleTable>(f); });
     registry.Register(kGameEuchre, [](CMainFrame& f) { return std::make_unique<CEuchreTable>(f); });
+    registry.Register(kGameOhHell, [](CMainFrame& f) { return std::make_unique<COhHellTable>(f); });
 }
