@@ -229,10 +229,13 @@ void COhHellTable::NewOhHellGame()
     SeatRecord seats[4];
     if (!ChooseSeats(seats))
         return;
-    if (f.m_guest)
+    if (f.m_guest) {
+        // The coordinator numbers this player in its own roster; records use ours.
+        seats[0].playerId = f.m_localPlayer.playerId;
         for (int s = 1; s < 4; ++s)
             if (seats[s].playerId != seats[s].character) // a human: our own roster's id
                 seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
+    }
     f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;
     if (!StartTable(seats))
         return;

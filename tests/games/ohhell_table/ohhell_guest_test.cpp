@@ -138,6 +138,8 @@ TEST_F(OhHellGuestTest, GuestPlaysAHandFromTheCoordinatorsMessages)
     ASSERT_EQ(records.size(), 4u);
     for (int s = 0; s < 4; ++s)
         EXPECT_EQ(records[static_cast<size_t>(s)].second, s == winner);
+    EXPECT_EQ(records[0].first, f.m_localPlayer.playerId);
+    EXPECT_EQ(records[1].first, 7); // a computer keeps its character's id
 }
 
 // What the coordinator sends is checked: a bid beyond the hand or a card the seat does not
