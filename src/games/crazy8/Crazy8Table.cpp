@@ -1283,8 +1283,12 @@ void CCrazy8Table::DrawCrazy8SeatPanel(int seat)
         places[i] = QRect(QPoint(x - size.width() / 2, y + i * f.S(20)), size);
         drawn |= places[i];
     }
-    // A long name runs past the box; what was drawn there last time is cleared too.
-    const QRect cleared = box | m_panelText[seat];
+    // A long name runs past the box; what was drawn there last time is cleared too. The
+    // opponent's panel of a two-handed game reaches into the centre box: never over it.
+    QRect cleared = box | m_panelText[seat];
+    const QRect centre(QPoint(f.S(215), f.S(145)), QPoint(f.S(400), f.S(270)));
+    if (cleared.intersects(centre) && cleared.top() < centre.top())
+        cleared.setBottom(centre.top() - 1);
     f.Surface().FillRect(cleared, g_backColor);
     for (int i = 0; i < 2; ++i)
         f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);

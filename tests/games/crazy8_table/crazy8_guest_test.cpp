@@ -1,1 +1,128 @@
+#include <QTimer>
+
 #include "crazy8_table_fixture.h"
+#include "dialogs/MessageBox.h"
+#include "net/NetEvents.h"
+#include "net/NetMessage.h"
+#include "net/QueuePump.h"
+
+using namespace vantrell_test;
+
+namespace {
+
+void Put(const NetMessage& m)
+{
+    const NetFrame frame = EncodeNetMessage(m);
+    g_guestQueue.Put(frame.data());
+}
+
+void PutHand(int seat, const char* cards)
+{
+    uint8_t hand[52] = {};
+    for (CCard c : Cards(cards))
+        hand[c.Index()] = 1;
+    Put(MakeHand(seat, hand));
+}
+
+// A guest in seat 1 of a two-handed game run by a scripted coordinator: it takes the rules,
+// the seating, both hands and the starter, plays, follows the host's three draws and its
+// Two, takes the two cards the Two gives it, and a broken link ends the game.
+TEST_F(Crazy8TableTest, GuestFollowsTheCoordinatorsDrawsAndTwoAndALostLinkEndsTheGame)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"", -1, -1}, {"", -1, -1}};
+    Put(MakeRules(MSG_CRAZY8_RULES, {100, 1, 0, 0, 0}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    PutHand(0, "2C 8H KS QS JS TS 9S");
+    PutHand(1, "9C 3D 4D 6D 7D TD JD");
+    Put(MakeCard(MSG_CARD, Card("5C"), -1));
+    Put(MakeEmpty(MSG_GO));
+    for (const char* c : {"3H", "4H", "5H"})
+        Put(MakeCard(MSG_DRAW, Card(c)));
+    Put(MakeCard(MSG_CARD, Card("2C"), -1));
+    for (const char* c : {"AH", "KH"})
+        Put(MakeCard(MSG_DRAW, Card(c)));
+    Put(MakeEmpty(MSG_GO));
+
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_CRAZY8);
+    ASSERT_EQ(f.GameKind(), kGameCrazy8);
+    EXPECT_EQ(readOnlyRules, 1);
+    EXPECT_EQ(m_table->Rules().drawTwo, 1);
+    CCrazy8Engine& e = Engine();
+    ASSERT_EQ(e.GetPlayerCount(), 2);
+    EXPECT_EQ(e.GetPlayer(1)->GetName(), "Host");
+    EXPECT_EQ(f.m_dealer, 1); // the coordinator's seat: the guest plays first
+    EXPECT_TRUE(e.GetPlayer(0)->HasCard(Card("9C")));
+    EXPECT_EQ(e.GetTopCard(), Card("5C"));
+    EXPECT_EQ(e.GetStockCount(), 52 - 14 - 1);
+    ASSERT_TRUE(f.m_pickMode);
+
+    // The Nine of clubs is the left-most card.
+    ASSERT_EQ(m_table->HumanCardAt(6), Card("9C"));
+    ClickCard(6);
+    EXPECT_EQ(e.GetPlayer(1)->GetCardCount(), 7 + 3 - 1);
+    EXPECT_EQ(e.GetTopCard(), Card("2C"));
+    EXPECT_TRUE(Said(1, PHRASE_GIVE_DRAW_TWO));
+    EXPECT_TRUE(e.GetPlayer(0)->HasCard(Card("AH")));
+    EXPECT_TRUE(e.GetPlayer(0)->HasCard(Card("KH")));
+    EXPECT_EQ(e.GetStockCount(), 52 - 14 - 1 - 3 - 2);
+    ASSERT_TRUE(f.m_pickMode);
+    EXPECT_EQ(f.m_handLayout, f.LayoutHand(0, 8));
+
+    // Nothing to play on the Two: the draw request meets a broken link.
+    NetFrame broken{};
+    broken[0] = MSG_LINK_BROKEN;
+    g_guestQueue.Put(broken.data());
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+            box->done(IDOK);
+    });
+    answer->start(5);
+    EXPECT_EQ(PlayableCard(), -1);
+    ClickDeck();
+    for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+        QCoreApplication::processEvents();
+    delete answer;
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(e.GetPlayerCount(), 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
+// A coordinator that sends a card nobody could hold is refused like a broken frame.
+TEST_F(Crazy8TableTest, GuestRefusesADrawOfACardAlreadyInPlay)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"", -1, -1}, {"", -1, -1}};
+    Put(MakeRules(MSG_CRAZY8_RULES, {100, 0, 0, 0, 0}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    PutHand(0, "2C 8H KS QS JS TS 9S");
+    PutHand(1, "9C 3D 4D 6D 7D TD JD");
+    Put(MakeCard(MSG_CARD, Card("5C"), -1));
+    Put(MakeEmpty(MSG_GO));
+    Put(MakeCard(MSG_DRAW, Card("KS"))); // the host holds it
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+            box->done(IDOK);
+    });
+    answer->start(5);
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_CRAZY8);
+    ASSERT_TRUE(f.m_pickMode);
+    ClickCard(6);
+    for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+        QCoreApplication::processEvents();
+    delete answer;
+    EXPECT_EQ(f.GameKind(), 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
+} // namespace

@@ -115,4 +115,57 @@ TEST_F(Crazy8TableTest, PlayAgainDealsWithTheNextDealerAndTotalsAtZero)
     EXPECT_EQ(records.size(), 8u);
 }
 
+// The back buffer itself: the balloons over the table are windows of their own.
+QImage Table(CMainFrame& f)
+{
+    return f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(Crazy8TableTest, CentreShowsThePileTheSuitAndAStockByItsSizeAndTheDeckTakesClicks)
+{
+    opponents = 1;
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_CRAZY8);
+    const int W = f.Scale().cardW, H = f.Scale().cardH;
+    const int stockLeft = f.S(260) + W, top = f.S(160);
+    Rig({{Cards("9C 3H"), Cards("9H 3S")}, Card("5C"), -1, Cards("4D 6D TD JD")}, 0);
+    QImage image = Table(f);
+    const QColor grey = image.pixelColor(f.S(215) + 5, f.S(145) + 5);
+    EXPECT_GT(grey.lightness(), 150);
+    // The box keeps its whole outline, under the opponent's panel too.
+    for (int x : {f.S(215), f.S(300), f.S(400)})
+        for (int d = 0; d < 3; ++d)
+            EXPECT_LT(image.pixelColor(x, f.S(145) + d).lightness(), 40) << x << "+" << d;
+    EXPECT_NE(image.pixelColor(f.S(250) + W / 2, top + H / 2), grey); // the top card
+    // Four cards: one back, nothing to its right.
+    EXPECT_EQ(image.pixelColor(stockLeft + W + 8, top + H / 2), grey);
+
+    std::vector<CCard> stock;
+    for (const char* c :
+         {"2D", "4D", "5D", "6D", "7D", "8D", "9D", "TD", "JD", "QD", "KD", "AD", "2S", "4S",
+          "5S", "6S", "7S", "8S", "9S", "TS", "JS", "QS", "KS", "AS", "2H", "4H", "5H", "6H",
+          "7H", "8H", "9H", "TH", "JH", "QH", "KH", "AH", "2C", "3C", "4C", "6C", "7C"})
+        stock.push_back(Card(c));
+    ASSERT_EQ(stock.size(), 41u);
+    Rig({{Cards("9C 3D"), Cards("3S")}, Card("5C"), -1, stock}, 0);
+    image = Table(f);
+    // Forty-one cards: nine backs, the first 16 pixels to the right.
+    EXPECT_NE(image.pixelColor(stockLeft + W + 8, top + H / 2), grey);
+    EXPECT_EQ(image.pixelColor(stockLeft + W + 17, top + H / 2), grey);
+
+    // The deck answers on its whole area, edges included, while a draw is allowed.
+    EXPECT_EQ(m_table->TargetAt(stockLeft, top), CCrazy8Table::kDeckTarget);
+    EXPECT_EQ(m_table->TargetAt(stockLeft + W, top + H), CCrazy8Table::kDeckTarget);
+    EXPECT_EQ(m_table->TargetAt(stockLeft - 1, top), 0);
+    EXPECT_EQ(m_table->TargetAt(stockLeft, top + H + 1), 0);
+
+    // Before the first card is on the pile there is neither a card nor the label.
+    Engine().DealUnseen(0);
+    m_table->DrawCrazy8Table();
+    image = Table(f);
+    for (int y = f.S(160); y < f.S(170) + H + 12; y += 3)
+        for (int x = f.S(250); x < stockLeft; x += 3)
+            ASSERT_EQ(image.pixelColor(x, y), grey) << x << "," << y;
+}
+
 } // namespace

@@ -13,9 +13,10 @@ bool Holds(CCrazy8Engine& e, int seat, const char* card)
 class Crazy8TurnsTest : public Crazy8TableTest
 {
 protected:
-    void Start(int players, int drawTwo, int skipNext, int changeDirections, int onlyDrawOne)
+    void Start(int players, int drawTwo, int skipNext, int changeDirections, int onlyDrawOne,
+               int winningScore = 10000)
     {
-        SetRules(10000, drawTwo, skipNext, changeDirections, onlyDrawOne);
+        SetRules(winningScore, drawTwo, skipNext, changeDirections, onlyDrawOne);
         opponents = players - 1;
         m_frame->OnCommand(ID_NEW_CRAZY8);
         ASSERT_EQ(Engine().GetPlayerCount(), players);
@@ -192,6 +193,72 @@ TEST_F(Crazy8TurnsTest, AComputersEightNamesASuitWithItsPhrase)
     ASSERT_EQ(e.GetTopCard(), Card("8S"));
     EXPECT_EQ(e.GetCurrentSuit(), kDiamonds);
     EXPECT_TRUE(Said(1, PHRASE_SUIT_CLUBS + static_cast<int>(kDiamonds)));
+}
+
+} // namespace
+
+namespace {
+
+// The coordinator with a guest in seat 2: the seat's moves are checked before they are
+// taken, and a seat whose link is lost is played on by the computer.
+TEST_F(Crazy8TurnsTest, CoordinatorChecksRemoteMovesAndTakesOverALostSeat)
+{
+    CMainFrame& f = *m_frame;
+    f.m_coordinator = true;
+    f.m_remoteSeat[2] = true;
+    f.m_seats[2] = SeatRecord{"Guest", 20, 5};
+    Start(4, 0, 0, 0, 1, 100);
+    EXPECT_EQ(seatTitle, "Choose up to 2 opponents.");
+    EXPECT_EQ(seatRange, std::make_pair(1, 2));
+    CCrazy8Engine& e = Engine();
+    EXPECT_EQ(e.GetPlayer(2)->GetName(), "Guest");
+    EXPECT_EQ(e.GetPlayer(3)->GetCharacter(), 4);
+
+    Rig({{Cards("9H 3H 7H"), Cards("KS QS 4S"), Cards("9D 3D 8S"), Cards("KD QD 4D")},
+         Card("5C"),
+         -1,
+         Cards("4H 6H 5S TS JS")},
+        2);
+    ASSERT_TRUE(f.m_waitRemotePlay);
+    ASSERT_EQ(f.m_currentSeat, 2);
+    f.OnRemoteCard(2, Card("9D"));     // held, but not playable on the Five of clubs
+    f.OnRemoteCard(2, Card("7C"));     // not held
+    f.OnRemoteCard(1, Card("KS"));     // not that seat's turn
+    f.OnRemoteCard(2, Card("8S"), -1); // an eight that names no suit
+    f.OnRemoteCard(2, Card("8S"), 7);  // nor a real one
+    f.OnRemoteDraw(3);                 // not that seat's turn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.GetPlayer(2)->GetCardCount(), 3);
+    EXPECT_EQ(e.GetStockCount(), 5);
+    EXPECT_TRUE(f.m_waitRemotePlay);
+
+    // One draw is allowed, a second is not; it can still play its eight.
+    f.OnRemoteDraw(2);
+    f.OnRemoteDraw(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.GetPlayer(2)->GetCardCount(), 4);
+    EXPECT_TRUE(f.m_waitRemotePlay);
+    f.OnRemoteCard(2, Card("8S"), kHearts);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(e.GetPlayer(2)->HasCard(Card("8S")));
+    EXPECT_EQ(e.GetDiscardPile().GetAt(e.GetDiscardPile().GetCount() - 2), Card("8S"));
+    // Seat 3 could not follow hearts, drew the Six and played it.
+    EXPECT_EQ(e.GetTopCard(), Card("6H"));
+    EXPECT_EQ(e.GetPlayer(3)->GetCardCount(), 3);
+    ASSERT_TRUE(f.m_pickMode);
+    EXPECT_EQ(e.GetCurrentSuit(), kHearts);
+
+    // The next time seat 2 must move its link is cut: the computer plays the seat on.
+    PlayOn([&] { return f.m_waitRemotePlay; });
+    ASSERT_TRUE(f.m_waitRemotePlay);
+    AnswerNextBox(Qt::Key_Return);
+    f.OnSeatLost(2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.m_remoteSeat[2]);
+    PlayOn();
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(records.size(), 4u);
+    f.m_coordinator = false;
 }
 
 } // namespace
