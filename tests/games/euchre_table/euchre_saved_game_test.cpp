@@ -201,3 +201,62 @@ TEST_F(EuchreTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A file written in the first bidding round (two seats have passed, the third is to bid)
+// resumes in that round with its bids made and its seat to bid.
+TEST_F(EuchreTableTest, SavedDuringTheFirstRoundResumesWithItsBidsAndSeat)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    f.m_coordinator = true;
+    f.m_remoteSeat[1] = f.m_remoteSeat[2] = f.m_remoteSeat[3] = true;
+    for (int s = 1; s < 4; ++s)
+        f.m_seats[s] = SeatRecord{"Guest", 20 + s, 4 + s};
+    f.OnCommand(ID_NEW_EUCHRE);
+    for (int s : {1, 2}) {
+        f.OnRemoteChoice(s, 0, -1);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(f.m_waitRemoteBid);
+    ASSERT_EQ(f.m_bidCount, 2);
+    ASSERT_EQ(f.m_currentSeat, 3);
+    // Written as the table would, had it been waiting at home.
+    CBlockWriter out;
+    WriteSavedGameHeader(out, kGameEuchre);
+    Engine().Save(out);
+    WriteCommonBlock(out, f.MakeCommonBlock());
+    for (int32_t v : {0, 10000, 1, 1, 32, -1, -1})
+        out.PutInt32(v);
+    const std::vector<uint8_t> bytes = out.Bytes();
+    const auto hand = HeldCards(*Engine().GetPlayer(0));
+    m_table->EndGame();
+    f.m_coordinator = false;
+    f.m_remoteSeat[1] = f.m_remoteSeat[2] = f.m_remoteSeat[3] = false;
+
+    MakeFrame(800);
+    CMainFrame& g = *m_frame;
+    int bidsWhenAsked = -1;
+    answerBid = [&](const QString&) {
+        if (bidsWhenAsked < 0)
+            bidsWhenAsked = g.m_bidCount;
+        return IDNO;
+    };
+    bool seat3Spoke = false;
+    m_table->Ui().say = [&](int seat, int, int, int, bool) {
+        if (g.m_bidCount == 3 && seat == 3)
+            seat3Spoke = true;
+    };
+    ASSERT_TRUE(m_table->ResumeGame(bytes));
+    ASSERT_EQ(g.GameKind(), kGameEuchre);
+    EXPECT_TRUE(seat3Spoke); // seat 3's bid was the first one after the resume
+    EXPECT_EQ(HeldCards(*Engine().GetPlayer(0)), hand);
+    if (bidsWhenAsked >= 0) {
+        EXPECT_EQ(bidsWhenAsked, 3); // the human, next after seat 3
+    }
+    EXPECT_TRUE(g.m_pickMode || g.m_passMode);
+    m_table->EndGame();
+}
+
+} // namespace
