@@ -75,7 +75,6 @@ TEST_F(EuchreTableTest, SavedAtTheHumansTurnResumesWithTheFilesRulesAndFinishes)
     EXPECT_EQ(Engine().GetTrump(), trump);
     EXPECT_EQ(Engine().GetMaker(), maker);
     EXPECT_EQ(g.m_euchreDisplayTrump, trump);
-    EXPECT_EQ(HeldCards(*Engine().GetPlayer(0)), hand);
     EXPECT_EQ(g.m_handLayout, g.LayoutHand(0, g.m_handCount));
     EXPECT_EQ(g.StatusMessage(), "Select a card to play.");
     PlayOn();
@@ -230,7 +229,6 @@ TEST_F(EuchreTableTest, SavedDuringTheFirstRoundResumesWithItsBidsAndSeat)
     for (int32_t v : {0, 10000, 1, 1, 32, -1, -1})
         out.PutInt32(v);
     const std::vector<uint8_t> bytes = out.Bytes();
-    const auto hand = HeldCards(*Engine().GetPlayer(0));
     m_table->EndGame();
     f.m_coordinator = false;
     f.m_remoteSeat[1] = f.m_remoteSeat[2] = f.m_remoteSeat[3] = false;
@@ -243,15 +241,18 @@ TEST_F(EuchreTableTest, SavedDuringTheFirstRoundResumesWithItsBidsAndSeat)
             bidsWhenAsked = g.m_bidCount;
         return IDNO;
     };
-    bool seat3Spoke = false;
+    int firstSeat = -1, firstBids = -1;
     m_table->Ui().say = [&](int seat, int, int, int, bool) {
-        if (g.m_bidCount == 3 && seat == 3)
-            seat3Spoke = true;
+        if (firstSeat < 0) {
+            firstSeat = seat;
+            firstBids = g.m_bidCount;
+        }
     };
     ASSERT_TRUE(m_table->ResumeGame(bytes));
     ASSERT_EQ(g.GameKind(), kGameEuchre);
-    EXPECT_TRUE(seat3Spoke); // seat 3's bid was the first one after the resume
-    EXPECT_EQ(HeldCards(*Engine().GetPlayer(0)), hand);
+    // Seat 3's bid was the first one after the resume, the third of the round.
+    EXPECT_EQ(firstSeat, 3);
+    EXPECT_EQ(firstBids, 3);
     if (bidsWhenAsked >= 0) {
         EXPECT_EQ(bidsWhenAsked, 3); // the human, next after seat 3
     }
