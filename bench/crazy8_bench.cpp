@@ -29,3 +29,32 @@ static void BM_Crazy8Match(benchmark::State& state)
     state.SetLabel("matches");
 }
 BENCHMARK(BM_Crazy8Match)->Arg(2)->Arg(3)->Arg(4);
+
+// One hand, deal to score, every seat a computer seat: what the table's computer turns
+// cost without the waits and the flights.
+static void BM_Crazy8Hand(benchmark::State& state)
+{
+    const int players = static_cast<int>(state.range(0));
+    CRandom random(7);
+    CDeck deck(random);
+    CCrazy8Engine engine(deck, random);
+    SeatRecord seats[4];
+    for (int i = 0; i < players; ++i) {
+        seats[i].playerId = 4 * i % 12;
+        seats[i].character = seats[i].playerId;
+    }
+    engine.SetupPlayers(seats);
+    Crazy8Rules rules;
+    rules.drawTwo = rules.skipNext = rules.changeDirections = 1;
+    rules.ApplyTo(engine);
+    CCrazy8AutoPlay play(engine, rules);
+    int dealer = 0;
+    for (auto _ : state) {
+        play.PlayHand(dealer);
+        dealer = (dealer + 1) % players;
+        engine.ResetTotals();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("hands");
+}
+BENCHMARK(BM_Crazy8Hand)->Arg(2)->Arg(3)->Arg(4);

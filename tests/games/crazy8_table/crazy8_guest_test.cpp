@@ -125,4 +125,78 @@ TEST_F(Crazy8TableTest, GuestRefusesADrawOfACardAlreadyInPlay)
     g_guestQueue.Reset();
 }
 
+// The pass messages do not say whether they count; the guest must end the hand exactly
+// where the coordinator does. The host drains the stock and passes right after drawing (no
+// count); the guest cannot play with the stock empty (counted; nothing is sent); the host
+// plays, the guest passes again (counted) and so does the host at the start of its turn:
+// the hand ends there, and not before the host's card.
+TEST_F(Crazy8TableTest, GuestCountsOnlyThePassesTheCoordinatorCounts)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"", -1, -1}, {"", -1, -1}};
+    const char* host = "2C 8H KS QS JS TS 9S";
+    const char* guest = "9C 3D 4D 6D 7D TD JD";
+    Put(MakeRules(MSG_CRAZY8_RULES, {100, 0, 0, 0, 0}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    PutHand(0, host);
+    PutHand(1, guest);
+    Put(MakeCard(MSG_CARD, Card("5C"), -1));
+    Put(MakeEmpty(MSG_GO));
+    bool dealt[52] = {};
+    for (const char* hand : {host, guest})
+        for (CCard c : Cards(hand))
+            dealt[c.Index()] = true;
+    dealt[Card("5C").Index()] = true;
+    int drawn = 0;
+    for (int i = 0; i < 52; ++i)
+        if (!dealt[i]) {
+            Put(MakeCard(MSG_DRAW, CCard::FromIndex(i)));
+            ++drawn;
+        }
+    ASSERT_EQ(drawn, 37);
+    Put(MakeCard(MSG_DRAW, kEmptyCard)); // after drawing: does not count
+    Put(MakeEmpty(MSG_GO));              // the guest's turn: it cannot play
+    Put(MakeCard(MSG_CARD, Card("2C"), -1));
+    Put(MakeEmpty(MSG_GO));              // nor now
+    Put(MakeCard(MSG_DRAW, kEmptyCard)); // the host at the start of its turn: counts
+    NetFrame broken{};
+    broken[0] = MSG_LINK_BROKEN; // instead of the play-again answer
+    g_guestQueue.Put(broken.data());
+
+    int passesAtScore = -1, stockAtScore = -1;
+    CCard topAtScore;
+    onScoreSheet = [&] {
+        passesAtScore = f.m_passes;
+        stockAtScore = Engine().GetStockCount();
+        topAtScore = Engine().GetTopCard();
+    };
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+            box->done(IDOK);
+    });
+    answer->start(5);
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_CRAZY8);
+    ASSERT_TRUE(f.m_pickMode);
+    ClickCard(6); // the Nine of clubs
+    for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+        QCoreApplication::processEvents();
+    delete answer;
+    EXPECT_EQ(scoreSheets, 1);
+    EXPECT_EQ(passesAtScore, 2);
+    EXPECT_EQ(stockAtScore, 0);
+    EXPECT_EQ(topAtScore, Card("2C"));
+    // The host's 43 cards give the guest the match at once.
+    EXPECT_EQ(messages, (std::vector<QString>{"You have to pass.", "You have to pass.",
+                                              "There are no cards left", "Ann won the game."}));
+    EXPECT_EQ(f.GameKind(), 0);
+    // Every message was taken where it belonged, the broken link last.
+    EXPECT_EQ(g_guestQueue.Count(), 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
 } // namespace

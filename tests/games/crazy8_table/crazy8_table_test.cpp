@@ -1,3 +1,6 @@
+#include <QElapsedTimer>
+#include <cstdio>
+
 #include "crazy8_table_fixture.h"
 
 using namespace vantrell_test;
@@ -80,7 +83,10 @@ TEST_F(Crazy8TableTest, WholeMatchEndsWithARecordForEverySeatAndTheTitleScreen)
                 EXPECT_EQ(f.m_faceUp[s], 1);
             EXPECT_EQ(CardsInPlay(Engine()), 52);
         };
+        QElapsedTimer timer;
+        timer.start();
         PlayOn();
+        const qint64 ms = timer.elapsed();
         onScoreSheet = nullptr;
         EXPECT_EQ(f.GameKind(), 0);
         EXPECT_EQ(f.windowTitle(), "Vantrell");
@@ -94,6 +100,8 @@ TEST_F(Crazy8TableTest, WholeMatchEndsWithARecordForEverySeatAndTheTitleScreen)
         ASSERT_FALSE(messages.empty());
         EXPECT_TRUE(messages.back().endsWith(" won the game.")) << messages.back().toStdString();
         EXPECT_EQ(recordsShown, 1);
+        std::printf("[ time ] %d players, whole match of %d hands: %lld ms\n", players, scoreSheets,
+                    static_cast<long long>(ms));
     }
 }
 
