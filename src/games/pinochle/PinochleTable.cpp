@@ -365,7 +365,9 @@ bool CPinochleTable::DealHand()
     if (f.m_guest) {
         m_engine.StartHand(f.m_dealer);
         f.SetStatusMessage(QStringLiteral("Getting player information."));
+        // Seats come in the coordinator's numbering, as the seating taught the shared reader.
         CPinochleRemotePlayer reader(g_remotePlayer.GetQueue());
+        reader.SetSeats(g_remotePlayer.GetOwnSeat(), g_remotePlayer.GetPlayerCount());
         bool got[4] = {false, false, false, false};
         int copies[52] = {};
         for (int i = 0; i < 4; ++i) {
