@@ -48,4 +48,90 @@ TEST_F(PinochleTableTest, PlaysWholeGamesAloneToTheirEnd)
     }
 }
 
+// The partner is chosen first and left out of the opponents; seat 2 is the partner,
+// seats 1 and 3 the opponents in the order chosen. Cancel leaves the title screen.
+TEST_F(PinochleTableTest, PartnerAndOpponentsTakeTheirSeatsAndCancelLeavesTheTitle)
+{
+    CMainFrame& f = *m_frame;
+    partnerChoice = 7;
+    opponentChoice[0] = 2;
+    opponentChoice[1] = 9;
+    onBid = [](int, int) { return 0; };
+    m_table->Ui().message = [&](const QString& text) {
+        if (text == "Continue")
+            m_table->EndGame();
+    };
+    f.OnCommand(ID_NEW_PINOCHLE);
+    ASSERT_EQ(opponentsAsked.size(), 1u);
+    EXPECT_EQ(opponentsAsked[0], (std::pair<int, int>{2, 7}));
+    EXPECT_EQ(f.GameKind(), 0);
+
+    partnerChoice = 7;
+    m_table->Ui().message = [](const QString&) {};
+    int seen[4] = {-2, -2, -2, -2};
+    onBid = [&](int, int) {
+        for (int s = 0; s < 4; ++s)
+            seen[s] = m_table->Engine().GetPlayer(s)->GetCharacter();
+        m_table->EndGame();
+        return 0;
+    };
+    f.OnCommand(ID_NEW_PINOCHLE);
+    EXPECT_EQ(seen[1], 2);
+    EXPECT_EQ(seen[2], 7);
+    EXPECT_EQ(seen[3], 9);
+
+    partnerChoice = -1;
+    f.OnCommand(ID_NEW_PINOCHLE);
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_TRUE(f.StatusMessage().isEmpty());
+}
+
+// The human's pass is final: the human is not asked again in that auction. A bid the
+// rules do not allow counts as a pass. The human's own bid brings no phrase.
+TEST_F(PinochleTableTest, TheHumansPassIsFinalAndABadBidCountsAsAPass)
+{
+    CMainFrame& f = *m_frame;
+    struct Case
+    {
+        int bid;
+        bool pass;
+    };
+    // -1: a raise the rules allow.
+    for (const Case c : {Case{155, true}, Case{140, true}, Case{0, true}, Case{-1, false}}) {
+        SCOPED_TRACE(c.bid);
+        bidsAsked.clear();
+        spokenBids.clear();
+        int bidAtMeld = -2;
+        size_t askedAtMeld = 0;
+        // What the first answer left, read at the next question or at the meld.
+        onBid = [&](int highBid, int) {
+            if (bidsAsked.size() > 1) {
+                if (bidAtMeld == -2)
+                    bidAtMeld = m_table->Engine().GetBid(0);
+                return 0;
+            }
+            return c.bid >= 0 ? c.bid : std::max(highBid + 10, 150);
+        };
+        m_table->Ui().message = [&](const QString& text) {
+            if (text == "Continue" && askedAtMeld == 0) {
+                if (bidAtMeld == -2)
+                    bidAtMeld = m_table->Engine().GetBid(0);
+                askedAtMeld = bidsAsked.size();
+                m_table->EndGame();
+            }
+        };
+        f.OnCommand(ID_NEW_PINOCHLE);
+        if (c.pass) {
+            EXPECT_EQ(bidAtMeld, 0);
+            EXPECT_EQ(askedAtMeld, 1u);
+        } else {
+            EXPECT_NE(bidAtMeld, 0);
+        }
+        for (const SpokenBid& b : spokenBids)
+            EXPECT_NE(b.seat, 0);
+        if (f.GameKind() != 0)
+            m_table->EndGame();
+    }
+}
+
 } // namespace
