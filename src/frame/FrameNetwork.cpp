@@ -158,14 +158,18 @@ void CMainFrame::ListenNetwork()
 
 void CMainFrame::ConnectModem()
 {
-    if (m_network)
-        m_network->Commands().ConnectModem();
+    if (!m_network || g_busy > 0)
+        return;
+    m_network->Commands().ConnectModem();
+    UpdateNetworkMenu();
 }
 
 void CMainFrame::ListenModem()
 {
-    if (m_network)
-        m_network->Commands().ListenModem();
+    if (!m_network || g_busy > 0)
+        return;
+    m_network->Commands().ListenModem();
+    UpdateNetworkMenu();
 }
 
 void CMainFrame::OnChat()

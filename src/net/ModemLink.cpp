@@ -184,8 +184,11 @@ void CAckSlots::Reset()
     m_cancelled = false;
 }
 
+std::atomic<int> CModemLink::s_instances{0};
+
 CModemLink::CModemLink()
 {
+    ++s_instances;
     m_cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -194,6 +197,7 @@ CModemLink::~CModemLink()
     CModemLink::Close();
     if (m_cancelFd >= 0)
         ::close(m_cancelFd);
+    --s_instances;
 }
 
 void CModemLink::SetModemName(const char* name)
@@ -300,10 +304,13 @@ bool CModemLink::Open(const char* number)
     for (const char c : dial)
         if (!std::strchr(" -()", c))
             digits.push_back(c);
-    if (Command("ATZ", "OK", m_timings.commandMs) && Command("ATE0V1", "OK", m_timings.commandMs) &&
-        Command("ATDT" + digits, "CONNECT", m_timings.connectMs)) {
-        m_port.WatchCarrier(true);
-        return true;
+    if (Command("ATZ", "OK", m_timings.commandMs) && Command("ATE0V1", "OK", m_timings.commandMs)) {
+        ReportCallState(ModemCallState::Dialing);
+        if (Command("ATDT" + digits, "CONNECT", m_timings.connectMs)) {
+            m_port.WatchCarrier(true);
+            ReportCallState(ModemCallState::Connected);
+            return true;
+        }
     }
     m_port.Close();
     return false;
@@ -574,6 +581,7 @@ bool CModemAnswerLink::Accept()
             result = ReadResult(-1, false);
         while (result == "OK"); // a late reply to the set-up, not a call
         if (result == "RING") {
+            ReportCallState(ModemCallState::Answering);
             static const uint8_t answer[] = {'A', 'T', 'A', '\r'};
             if (!WriteRaw(answer, sizeof answer)) {
                 FailWith(m_closing ? kModemErrCancelled : m_port.LastError(),
@@ -590,6 +598,7 @@ bool CModemAnswerLink::Accept()
         return false;
     }
     m_port.WatchCarrier(true);
+    ReportCallState(ModemCallState::Connected);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +37,14 @@ struct ModemTimings
     int ackSlowExtraMs = 1000; // added from the third send on
     int ackStepMs = 500;       // growth of the wait when many frames are slow
     int ackMaxMs = 3000;
+};
+
+// Where a call stands, reported from the thread that dials or answers.
+enum class ModemCallState
+{
+    Dialing,   // the number went to the modem
+    Answering, // the line rang and the modem answers
+    Connected, // CONNECT: the handshake comes next
 };
 
 // True when number is something to put after ATDT: digits and the usual dial characters
@@ -87,6 +96,13 @@ public:
     void SetBaud(int baud) { m_baud = baud; }
     void SetDirectCable(bool direct) { m_direct = direct; }
     void SetTimings(const ModemTimings& timings) { m_timings = timings; }
+    // Called on the dialling or answering thread as the call moves on; set it before Open.
+    void SetCallStateHandler(std::function<void(ModemCallState)> handler)
+    {
+        m_onCallState = std::move(handler);
+    }
+    // Modem links in existence: only one at a time is allowed.
+    static int Instances() { return s_instances.load(); }
     int AckTimeout() const { return m_ackTimeout; }
 
     // Opens the port and dials number (or, on a direct cable, just opens the port).
@@ -113,6 +129,12 @@ protected:
     bool Started() const { return m_sender.joinable(); }
     void EndLink(int error, const std::string& text);
 
+    void ReportCallState(ModemCallState state)
+    {
+        if (m_onCallState)
+            m_onCallState(state);
+    }
+
     CSerialPort m_port;
     int m_cancelFd = -1;
     std::string m_modemName;
@@ -122,6 +144,8 @@ protected:
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_available{false};
     std::atomic<bool> m_ended{false};
+    std::function<void(ModemCallState)> m_onCallState;
+    static std::atomic<int> s_instances;
 
 private:
     void SenderLoop();

@@ -14,6 +14,8 @@
 
 #include "net/ChatDlg.h"
 #include "net/GroupRules.h"
+#include "net/ModemDevices.h"
+#include "net/ModemDialogs.h"
 #include "net/NetDialogs.h"
 #include "net/NetEvents.h"
 #include "net/Sessions.h"
@@ -290,14 +292,183 @@ bool CNetCommands::ListenNetwork()
     return true;
 }
 
-void CNetCommands::ConnectModem()
+int CNetCommands::ListModems(std::vector<std::string>& names)
 {
-    m_host.Tell(kNoModem);
+    if (m_settings.modems) {
+        names = *m_settings.modems;
+        return static_cast<int>(names.size());
+    }
+    return ListDataModems(names);
 }
 
-void CNetCommands::ListenModem()
+void CNetCommands::ShowCallResult(int result)
 {
-    m_host.Tell(kNoModem);
+    switch (result) {
+    case kModemResultIdle:
+        m_host.Tell(QStringLiteral("The line is idle."));
+        break;
+    case kModemResultBusy:
+        m_host.Tell(QStringLiteral("The line was busy"));
+        break;
+    case kModemResultDisconnected:
+        m_host.Tell(QStringLiteral("The line was disconnected"));
+        break;
+    default:
+        m_host.ShowNetworkError(result);
+        break;
+    }
+}
+
+bool CNetCommands::ConnectModem()
+{
+    if (CModemLink::Instances() > 0) {
+        m_host.ShowNetworkError(kNetErrModemInUse);
+        return false;
+    }
+    auto link = std::make_unique<CModemLink>();
+    link->SetTimings(m_settings.modemTimings);
+    std::vector<std::string> modems;
+    const int count = ListModems(modems);
+    if (count <= 0) {
+        if (count < 0)
+            m_host.ShowNetworkError(count);
+        else
+            m_host.Tell(kNoModem);
+        return false;
+    }
+    const bool remote[4] = {false, m_host.RemoteSeat(1), m_host.RemoteSeat(2),
+                            m_host.RemoteSeat(3)};
+    if (GroupIsFull(remote)) {
+        m_host.Tell(QStringLiteral("You have already reached the maximum of 4 players."));
+        return false;
+    }
+    if (!EnsureCharacter())
+        return false;
+    QString user, number, modem;
+    {
+        CPhoneListDlg list(m_host.Owner(), modems, [this](const QString& t) { m_host.Tell(t); });
+        if (list.exec() != QDialog::Accepted)
+            return false;
+        user = list.User();
+        number = list.Number();
+        modem = list.Modem();
+    }
+    link->SetModemName(modem.toStdString().c_str());
+
+    // Dialling, the handshake and the greeting all block: they run aside while the status
+    // window shows how the call goes. The number only ever reaches the modem, checked.
+    std::string name;
+    int character = -1;
+    CModemLink* raw = link.get();
+    const std::string dial = number.toStdString();
+    CModemStatusDlg status(
+        m_host.Owner(), QStringLiteral("Calling %1 at %2").arg(user, number),
+        [&, raw](const CModemStatusDlg::ShowFn& show) {
+            raw->SetCallStateHandler([&show](ModemCallState state) {
+                if (state == ModemCallState::Dialing)
+                    show(QString(), QStringLiteral("Dialing"));
+                else if (state == ModemCallState::Connected)
+                    show(QStringLiteral("Connected"), QStringLiteral("Syncronizing"));
+            });
+            if (!raw->Open(dial.c_str()))
+                return ModemCallResult(raw->LastError(), false);
+            if (!raw->CallerHandshake())
+                return ModemCallResult(raw->LastError(), true);
+            const int error = ReadHello(*raw, name, character);
+            return error == 0 ? 0 : error;
+        },
+        [raw] { raw->Shutdown(); });
+    if (status.exec() != QDialog::Accepted)
+        return false;
+    if (status.Result() != 0) {
+        ShowCallResult(status.Result());
+        return false;
+    }
+
+    bool partner = false;
+    if (NeedsPartnerQuestion(remote))
+        partner = m_host.AskYesNo(
+            QStringLiteral("Do you want %1 to be your partner during partnership games?")
+                .arg(QString::fromStdString(name)));
+    const int seat = ChooseGuestSeat(remote, partner, true);
+    if (seat < 1)
+        return false;
+    SeatRecord& record = m_host.Seat(seat);
+    record.name = name;
+    record.character = character;
+    record.playerId = m_host.RosterId(QString::fromStdString(name));
+    m_coordinator.CloseSeat(seat);
+    if (!m_coordinator.StartSeatReader(seat, std::move(link)))
+        return false;
+    m_host.CreateChat(false);
+    m_host.Coordinator() = true;
+    m_host.RemoteSeat(seat) = true;
+    return true;
+}
+
+bool CNetCommands::ListenModem()
+{
+    if (CModemLink::Instances() > 0) {
+        m_host.ShowNetworkError(kNetErrModemInUse);
+        return false;
+    }
+    auto link = std::make_unique<CModemAnswerLink>();
+    link->SetTimings(m_settings.modemTimings);
+    std::vector<std::string> modems;
+    const int count = ListModems(modems);
+    if (count <= 0) {
+        if (count < 0)
+            m_host.ShowNetworkError(count);
+        else
+            m_host.Tell(kNoModem);
+        return false;
+    }
+    if (!EnsureCharacter())
+        return false;
+    QString modem;
+    {
+        CChooseModemDlg choose(m_host.Owner(), modems);
+        if (choose.exec() != QDialog::Accepted)
+            return false;
+        modem = choose.Modem();
+    }
+    link->SetModemName(modem.toStdString().c_str());
+
+    CModemAnswerLink* raw = link.get();
+    CModemStatusDlg status(
+        m_host.Owner(), QStringLiteral("Waiting for a call"),
+        [raw](const CModemStatusDlg::ShowFn& show) {
+            raw->SetCallStateHandler([&show](ModemCallState state) {
+                if (state == ModemCallState::Answering)
+                    show(QString(), QStringLiteral("Answering call"));
+                else if (state == ModemCallState::Connected)
+                    show(QStringLiteral("Connected"), QStringLiteral("Syncronizing"));
+            });
+            if (!raw->Open())
+                return ModemCallResult(raw->LastError(), false);
+            if (!raw->Accept())
+                return ModemCallResult(raw->LastError(), false);
+            if (!raw->AnswererHandshake())
+                return ModemCallResult(raw->LastError(), true);
+            return 0;
+        },
+        [raw] { raw->CancelAccept(); });
+    if (status.exec() != QDialog::Accepted)
+        return false;
+    if (status.Result() != 0) {
+        ShowCallResult(status.Result());
+        return false;
+    }
+    raw->PurgePort();
+    m_guest.Start(std::move(link));
+    if (m_settings.modemHelloPauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_settings.modemHelloPauseMs));
+    m_guest.SendHello(m_host.LocalPlayer().name, m_host.LocalPlayer().character);
+    m_host.Guest() = true;
+    m_host.RebuildTitleScreen();
+    m_host.CreateChat(true);
+    m_host.Joined();
+    return true;
 }
 
 bool CNetCommands::SeatLost(int seat)

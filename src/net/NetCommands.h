@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/SeatRecord.h"
+#include "net/ModemLink.h"
 #include "net/SocketLink.h"
 
 class CCoordinatorSession;
@@ -26,6 +28,10 @@ struct NetSettings
     int connectTimeoutMs = kConnectTimeoutMs;
     int helloTimeoutMs = 10000;
     int cancelPauseMs = 800;
+    // The modems to offer; unset: the serial devices found on this machine.
+    std::optional<std::vector<std::string>> modems;
+    ModemTimings modemTimings;
+    int modemHelloPauseMs = 500; // the answering side lets the line settle first
 };
 
 // What the commands need from the window that runs them (the main frame in the program).
@@ -77,9 +83,10 @@ public:
     bool ConnectNetwork();
     // Listen, Network: waits for a coordinator. True when this side became a guest.
     bool ListenNetwork();
-    // Modem commands: this build has no modem support yet.
-    void ConnectModem();
-    void ListenModem();
+    // Connect, Modem: dials a number from the phone list and seats the guest that answers.
+    bool ConnectModem();
+    // Listen, Modem: waits for a call on the chosen modem. True when this side became a guest.
+    bool ListenModem();
 
     // A coordinator's guest link ended (seat 1..3). True when the group is over.
     bool SeatLost(int seat);
@@ -96,6 +103,10 @@ private:
     // Reads the guest's greeting from a freshly opened link; the system error number
     // (or EPROTO for a frame that is not a greeting) when none comes.
     int ReadHello(CLink& link, std::string& name, int& character);
+    // The modems to offer; the count, or a negative error.
+    int ListModems(std::vector<std::string>& names);
+    // Tells what a failed call ended with.
+    void ShowCallResult(int result);
 
     INetHost& m_host;
     CCoordinatorSession& m_coordinator;

@@ -85,6 +85,36 @@ int WriteRegString(const QString& key, const QString& name, const QString& text)
     return store.status() == QSettings::NoError ? 0 : 1;
 }
 
+QStringList ReadRegMultiString(const QString& key, const QString& name)
+{
+    const QVariant value = Store().value(PathOf(key, name));
+    if (!value.isValid())
+        return {};
+    // A one-string list comes back from the file as a plain string.
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isEmpty() ? QStringList{} : QStringList{value.toString()};
+    if (value.typeId() != QMetaType::QStringList)
+        return {};
+    return value.toStringList();
+}
+
+int WriteRegMultiString(const QString& key, const QString& name, const QStringList& strings,
+                        int maxBytes)
+{
+    QStringList kept;
+    int bytes = 1; // the empty string that ends the list
+    for (const QString& s : strings) {
+        const int size = static_cast<int>(s.toUtf8().size()) + 1;
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        kept.push_back(s);
+    }
+    QSettings& store = Store();
+    store.setValue(PathOf(key, name), kept);
+    return store.status() == QSettings::NoError ? 0 : 1;
+}
+
 bool RegValueExists(const QString& key, const QString& name)
 {
     return Store().contains(PathOf(key, name));

@@ -23,6 +23,12 @@ QString ReadRegString(const QString& key, const QString& name, const QString& de
 int WriteRegDword(const QString& key, const QString& name, uint32_t value);
 int WriteRegString(const QString& key, const QString& name, const QString& text);
 
+// A list of strings (PhoneList). A value that is not a list of strings reads as empty.
+QStringList ReadRegMultiString(const QString& key, const QString& name);
+// Writes the strings in order, as many as fit in maxBytes (UTF-8, each with its end mark).
+int WriteRegMultiString(const QString& key, const QString& name, const QStringList& strings,
+                        int maxBytes = 64000);
+
 // True when the value exists under the key.
 bool RegValueExists(const QString& key, const QString& name);
 // Removes a key with everything below it (records reset).

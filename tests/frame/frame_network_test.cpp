@@ -186,6 +186,7 @@ TEST_F(FrameNetworkTest, GuestJoinsWaitsForAGameAndDisconnects)
 
 TEST_F(FrameNetworkTest, ModemCommandsSayThereIsNoModem)
 {
+    frame->Network().Commands().Settings().modems = std::vector<std::string>{};
     QString text;
     AnswerNextBox(Qt::Key_Return, &text);
     frame->OnCommand(ID_LISTEN_MODEM);

@@ -104,6 +104,33 @@ TEST_F(SettingsTest, KeysAreGroupsBelowTheProduct)
     EXPECT_FALSE(RegValueExists(records, "Wins"));
 }
 
+TEST_F(SettingsTest, StringListsKeepEveryEntryWithinTheirSize)
+{
+    const QStringList lists[] = {{}, {"Ann\t555-1234"}, {"Bo, Jr.\t1 (800) 555", "\"Q\"\t#9", "C"}};
+    for (const QStringList& list : lists) {
+        ASSERT_EQ(WriteRegMultiString(kPrefs, "PhoneList", list), 0);
+        FlushSettings();
+        EXPECT_EQ(ReadRegMultiString(kPrefs, "PhoneList"), list);
+        // The file itself holds the same list for the next start.
+        QSettings file(SettingsFilePath(), QSettings::IniFormat);
+        const QVariant raw = file.value("Preferences/PhoneList");
+        EXPECT_EQ(list.size() == 1 ? QStringList{raw.toString()} : raw.toStringList(), list);
+    }
+
+    // 18 bytes an entry with its end mark: 3555 fit beside the list's own end mark.
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(QString("user%1\t5551234").arg(i, 5, 10, QChar('0')));
+    WriteRegMultiString(kPrefs, "PhoneList", many);
+    const QStringList kept = ReadRegMultiString(kPrefs, "PhoneList");
+    EXPECT_EQ(kept.size(), 3555);
+    EXPECT_TRUE(kept == many.mid(0, 3555));
+
+    WriteRegDword(kPrefs, "PhoneList", 7);
+    EXPECT_TRUE(ReadRegMultiString(kPrefs, "PhoneList").isEmpty());
+    EXPECT_TRUE(ReadRegMultiString(kPrefs, "Missing").isEmpty());
+}
+
 TEST(DisplaySize, ChosenFromTheDesktopWidth)
 {
     const std::pair<int, int> cases[] = {{1280, 2}, {1024, 2}, {1023, 1}, {800, 1},
