@@ -70,6 +70,16 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_filter = std::move(filter);
     }
+    // Once the handshake is over the line carries nothing but frames: fn sees each whole
+    // frame however the ports cut the bytes up, and returns false to drop it.
+    using FrameFilter = std::function<bool(int from, uint8_t* frame)>;
+    void SetFrameFilter(FrameFilter fn)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frameFilter = std::move(fn);
+        for (Side& s : m_sides)
+            s.pending.clear();
+    }
     std::vector<std::string> Commands(int side)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -103,6 +113,7 @@ private:
         bool data = false;
         bool autoAnswer = false;
         std::vector<std::string> commands;
+        std::vector<uint8_t> pending; // the start of a frame not yet whole
     };
 
     void Wake()
@@ -196,6 +207,8 @@ private:
                         std::lock_guard<std::mutex> lock(m_mutex);
                         if (m_filter)
                             m_filter(side, chunk);
+                        if (m_frameFilter)
+                            chunk = WholeFrames(side, chunk);
                     }
                     const int other = m_sides[1 - side].master;
                     if (m_sides[1 - side].data && other >= 0 && !chunk.empty()) [[maybe_unused]]
@@ -214,11 +227,27 @@ private:
         }
     }
 
+    std::vector<uint8_t> WholeFrames(int side, const std::vector<uint8_t>& chunk)
+    {
+        std::vector<uint8_t>& pending = m_sides[side].pending;
+        pending.insert(pending.end(), chunk.begin(), chunk.end());
+        std::vector<uint8_t> kept;
+        size_t at = 0;
+        for (; at + kFrame <= pending.size(); at += kFrame)
+            if (m_frameFilter(side, pending.data() + at))
+                kept.insert(kept.end(), pending.begin() + static_cast<long>(at),
+                            pending.begin() + static_cast<long>(at + kFrame));
+        pending.erase(pending.begin(), pending.begin() + static_cast<long>(at));
+        return kept;
+    }
+
+    static constexpr size_t kFrame = 128;
     Side m_sides[2];
     std::string m_dialResult;
     std::atomic<bool> m_silent{false};
     std::mutex m_mutex;
     Filter m_filter;
+    FrameFilter m_frameFilter;
     std::atomic<bool> m_dropCarrier{false};
     std::atomic<int> m_closeSide{-1};
     std::atomic<bool> m_stop{false};

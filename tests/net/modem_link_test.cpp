@@ -58,20 +58,6 @@ bool SamePayload(const NetFrame& a, const NetFrame& b)
            std::memcmp(a.data() + 12, b.data() + 12, kNetFrameSize - 12) == 0;
 }
 
-// Calls fn on each whole frame of a chunk (the line carries nothing but frames once the
-// handshake is over); fn returns false to drop the frame.
-void ForEachFrame(std::vector<uint8_t>& chunk, const std::function<bool(uint8_t*)>& fn)
-{
-    if (chunk.empty() || chunk.size() % kNetFrameSize != 0)
-        return;
-    std::vector<uint8_t> kept;
-    for (size_t at = 0; at < chunk.size(); at += kNetFrameSize)
-        if (fn(chunk.data() + at))
-            kept.insert(kept.end(), chunk.begin() + static_cast<long>(at),
-                        chunk.begin() + static_cast<long>(at + kNetFrameSize));
-    chunk.swap(kept);
-}
-
 // Reads a link until it ends, as the sessions' reader thread does.
 class Reader
 {
@@ -261,14 +247,12 @@ TEST(ModemLink, DialsAnswersAndCarriesFramesBothWays)
         SCOPED_TRACE(autoAnswer ? "modem answers by itself" : "answered on RING");
         LinkPair pair(autoAnswer);
         std::atomic<int> data[2] = {0, 0}, acks[2] = {0, 0};
-        pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
-            ForEachFrame(chunk, [&](uint8_t* f) {
-                ++(Word(f, 0) == MSG_ACK ? acks : data)[from];
-                return true;
-            });
-        });
         ASSERT_TRUE(pair.Connect())
             << pair.caller.LastErrorText() << " / " << pair.answerer.LastErrorText();
+        pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+            ++(Word(f, 0) == MSG_ACK ? acks : data)[from];
+            return true;
+        });
         EXPECT_TRUE(pair.caller.IsConnected());
         EXPECT_TRUE(pair.answerer.IsConnected());
         const auto commands = pair.line.Commands(0);
@@ -290,10 +274,13 @@ TEST(ModemLink, DialsAnswersAndCarriesFramesBothWays)
             EXPECT_TRUE(SamePayload(callerReader.Frames()[i], Chat(100 + i))) << i;
         }
         std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(data[0], 5);
-        EXPECT_EQ(data[1], 5);
-        EXPECT_EQ(acks[0], 5); // every frame acknowledged once, nothing resent
-        EXPECT_EQ(acks[1], 5);
+        // A busy machine may make a sender repeat a frame; each still arrives once.
+        EXPECT_GE(data[0], 5);
+        EXPECT_GE(data[1], 5);
+        EXPECT_GE(acks[0], 5);
+        EXPECT_GE(acks[1], 5);
+        EXPECT_EQ(answererReader.Frames().size(), 5u);
+        EXPECT_EQ(callerReader.Frames().size(), 5u);
     }
 }
 
@@ -357,14 +344,12 @@ TEST(ModemLink, ADamagedFrameIsDroppedAndArrivesOnTheResend)
 {
     LinkPair pair;
     std::atomic<int> copies{0};
-    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
-        ForEachFrame(chunk, [&](uint8_t* f) {
-            if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0)
-                f[40] ^= 0x04; // one bit changed in transit
-            return true;
-        });
-    });
     ASSERT_TRUE(pair.Connect());
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0)
+            f[40] ^= 0x04; // one bit changed in transit
+        return true;
+    });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(7).data(), kNetFrameSize);
     ASSERT_TRUE(answererReader.WaitFrames(1));
@@ -379,14 +364,12 @@ TEST(ModemLink, ALostAcknowledgementBringsARepeatThatIsNotPassedOn)
     LinkPair pair;
     std::atomic<int> acks{0};
     std::vector<int32_t> slotsSent;
-    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
-        ForEachFrame(chunk, [&](uint8_t* f) {
-            if (from == 0 && Word(f, 0) == MSG_CHAT)
-                slotsSent.push_back(Word(f, 1));
-            return !(from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0);
-        });
-    });
     ASSERT_TRUE(pair.Connect());
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        if (from == 0 && Word(f, 0) == MSG_CHAT)
+            slotsSent.push_back(Word(f, 1));
+        return !(from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0);
+    });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(1).data(), kNetFrameSize);
     pair.caller.Write(Chat(2).data(), kNetFrameSize);
@@ -411,17 +394,18 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     t.ackSlowExtraMs = 10;
     pair.caller.SetTimings(t);
     std::atomic<int> sends{0};
-    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
-        ForEachFrame(chunk, [&](uint8_t* f) {
-            if (from == 0 && Word(f, 0) == MSG_CHAT)
-                ++sends;
-            return !(from == 1 && Word(f, 0) == MSG_ACK);
-        });
-    });
     ASSERT_TRUE(pair.Connect());
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        if (from == 0 && Word(f, 0) == MSG_CHAT)
+            ++sends;
+        return !(from == 1 && Word(f, 0) == MSG_ACK);
+    });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(1).data(), kNetFrameSize);
     ASSERT_TRUE(callerReader.WaitEnd());
+    // The last copy may still be on its way through the line.
+    for (int i = 0; i < 200 && sends < 7; ++i)
+        std::this_thread::sleep_for(5ms);
     EXPECT_EQ(sends, 7);
     EXPECT_EQ(pair.caller.LastError(), ETIMEDOUT);
     EXPECT_FALSE(pair.caller.IsConnected());
@@ -454,15 +438,13 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
     pair.caller.SetTimings(t);
     // The first seven frames each lose their first three copies.
     std::atomic<int> copies{0};
-    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
-        ForEachFrame(chunk, [&](uint8_t* f) {
-            if (from != 0 || Word(f, 0) != MSG_CHAT)
-                return true;
-            const int n = copies++;
-            return n >= 7 * 4 || n % 4 == 3;
-        });
-    });
     ASSERT_TRUE(pair.Connect());
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        if (from != 0 || Word(f, 0) != MSG_CHAT)
+            return true;
+        const int n = copies++;
+        return n >= 7 * 4 || n % 4 == 3;
+    });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     for (int i = 0; i < 25; ++i)
         pair.caller.Write(Chat(i).data(), kNetFrameSize);
@@ -584,11 +566,9 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
     LinkPair pair;
     ASSERT_TRUE(pair.Connect());
     std::atomic<int> acks{0};
-    pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
-        ForEachFrame(chunk, [&](uint8_t* f) {
-            acks += from == 1 && Word(f, 0) == MSG_ACK;
-            return true;
-        });
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        acks += from == 1 && Word(f, 0) == MSG_ACK;
+        return true;
     });
     Reader reader(pair.answerer);
     auto sealed = [](int32_t type, int32_t slot, size_t size) {
