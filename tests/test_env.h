@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -16,6 +17,12 @@ inline std::string UsePrivateHome()
     char pattern[] = "/tmp/vantrell-test-XXXXXX";
     const char* dir = mkdtemp(pattern);
     home = dir ? dir : "/tmp";
+    // Every test process makes one (thousands in a run): leave nothing behind.
+    if (dir)
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(home, ec);
+        });
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
