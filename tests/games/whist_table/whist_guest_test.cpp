@@ -146,4 +146,25 @@ TEST_F(WhistTableTest, GuestRefusesACoordinatorCardItsSeatDoesNotHold)
     g_guestQueue.Reset();
 }
 
+// The coordinator quits while the guest waits for the rules: the quit notice, no game,
+// and the guest stays in the group.
+TEST_F(WhistTableTest, GuestWaitingForTheRulesTakesTheCoordinatorsQuitAndStaysConnected)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    Put(MakeEmpty(MSG_QUIT_GAME));
+    QString text;
+    AnswerNextBox(Qt::Key_Return, &text);
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_WHIST);
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(text, "The coordinator has decided to quit the current game.");
+    EXPECT_TRUE(f.m_guest);
+    EXPECT_EQ(readOnlyRules, 0);
+    EXPECT_TRUE(questions.empty());
+    f.m_guest = false; // the posted wait for the next game finds no group
+    QCoreApplication::processEvents();
+    g_guestQueue.Reset();
+}
+
 } // namespace

@@ -191,4 +191,32 @@ TEST_F(WhistTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     EXPECT_TRUE(f.m_pickMode);
 }
 
+// Game, Save writes the .whi file through the frame; opened from another game's popup it
+// resumes Whist, since the file's first bytes decide.
+TEST_F(WhistTableTest, GameSaveWritesAWhistFileThatAnotherGamesPopupResumes)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_WHIST);
+    ASSERT_TRUE(f.m_pickMode);
+    const QString path = QDir::tempPath() + "/menu.whi";
+    QFile::remove(path);
+    QString title;
+    ChooseInNextFileDialog(path, &title);
+    f.OnCommand(ID_GAME_SAVE);
+    EXPECT_EQ(title, "File to save game to");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(static_cast<size_t>(bytes.size()), kFileSize);
+    EXPECT_TRUE(bytes.startsWith("@WHIS"));
+    m_table->EndGame();
+
+    f.m_popupGame = kGameHearts;
+    ChooseInNextFileDialog(path, &title);
+    f.OnCommand(ID_POPUP_PLAY_SAVED);
+    EXPECT_EQ(title, "Saved game to load");
+    EXPECT_EQ(f.GameKind(), kGameWhist);
+    EXPECT_TRUE(f.m_pickMode);
+}
+
 } // namespace
