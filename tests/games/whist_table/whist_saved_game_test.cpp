@@ -19,9 +19,10 @@ std::vector<uint8_t> Save(CWhistTable& table)
     return out.Bytes();
 }
 
+// Into this test's own home folder: other test processes run at the same time.
 QString WriteFile(const std::vector<uint8_t>& bytes, const QString& name)
 {
-    const QString path = QDir::tempPath() + "/" + name;
+    const QString path = QDir::homePath() + "/" + name;
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
@@ -198,7 +199,7 @@ TEST_F(WhistTableTest, GameSaveWritesAWhistFileThatAnotherGamesPopupResumes)
     CMainFrame& f = *m_frame;
     f.OnCommand(ID_NEW_WHIST);
     ASSERT_TRUE(f.m_pickMode);
-    const QString path = QDir::tempPath() + "/menu.whi";
+    const QString path = QDir::homePath() + "/menu.whi";
     QFile::remove(path);
     QString title;
     ChooseInNextFileDialog(path, &title);
