@@ -1,6 +1,7 @@
 #include "frame/GameRegistry.h"
 #include "frame/SavedGame.h"
 #include "games/crazy8/Crazy8Table.h"
+#include "games/cribbage/CribbageTable.h"
 #include "games/euchre/EuchreTable.h"
 #include "games/hearts/HeartsTable.h"
 #include "games/ohhell/OhHellTable.h"
@@ -23,4 +24,6 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
                       [](CMainFrame& f) { return std::make_unique<CPinochleTable>(f); });
     registry.Register(kGameEuchre, [](CMainFrame& f) { return std::make_unique<CEuchreTable>(f); });
     registry.Register(kGameOhHell, [](CMainFrame& f) { return std::make_unique<COhHellTable>(f); });
+    registry.Register(kGameCribbage,
+                      [](CMainFrame& f) { return std::make_unique<CCribbageTable>(f); });
 }

@@ -502,7 +502,9 @@ void CMainFrame::OnRemoteDraw(int seat)
 
 void CMainFrame::OnRemotePass(int seat, const CCard (&cards)[3])
 {
-    if (!AreDistinctRealCards(cards)) {
+    const bool sound =
+        m_gameKind == kGameCribbage ? AreDistinctCribCards(cards) : AreDistinctRealCards(cards);
+    if (!sound) {
         qWarning("Dropped a pass from seat %d that is not three different cards", seat);
         return;
     }

@@ -223,8 +223,11 @@ NetMessage DecodeNetMessage(const uint8_t* bytes, size_t size)
         if (m.value < 0 || m.value > 3)
             return Bad("seat out of range");
         for (CCard& c : m.cards)
-            if (!(c = in.Card()).IsValid())
-                return Bad("card out of range");
+            c = in.Card();
+        // The third card may be empty: a Cribbage crib is two cards.
+        if (!m.cards[0].IsValid() || !m.cards[1].IsValid() ||
+            !(m.cards[2].IsValid() || m.cards[2].IsEmpty()))
+            return Bad("card out of range");
         if (m.cards[0] == m.cards[1] || m.cards[0] == m.cards[2] || m.cards[1] == m.cards[2])
             return Bad("the same card twice");
         break;

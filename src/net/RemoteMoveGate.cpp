@@ -24,3 +24,8 @@ bool AreDistinctRealCards(const CCard cards[3])
     return cards[0].IsValid() && cards[1].IsValid() && cards[2].IsValid() && cards[0] != cards[1] &&
            cards[0] != cards[2] && cards[1] != cards[2];
 }
+
+bool AreDistinctCribCards(const CCard cards[3])
+{
+    return cards[0].IsValid() && cards[1].IsValid() && cards[0] != cards[1] && cards[2].IsEmpty();
+}

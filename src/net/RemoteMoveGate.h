@@ -33,3 +33,5 @@ bool IsRemoteMoveExpected(const RemoteWaitState& wait, int seat, RemoteMove move
 
 // Three passed cards are acceptable as cards: real, distinct.
 bool AreDistinctRealCards(const CCard cards[3]);
+// A Cribbage crib: two real, different cards and an empty third.
+bool AreDistinctCribCards(const CCard cards[3]);
