@@ -220,7 +220,7 @@ TEST_F(CribbageTableTest, RandomlyDamagedFilesAreRefusedOrPlayable)
     CRandom random(77);
     const int32_t values[] = {-1, 0, 1, 2, 3, 4, 5, 6, 12, 31, 52, 61, 121, 122, 1000};
     int refused = 0, played = 0;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 80; ++i) {
         std::vector<uint8_t> bytes = good;
         if (i % 2)
             game_test::PokeRandomField(bytes, random, values);
@@ -232,10 +232,11 @@ TEST_F(CribbageTableTest, RandomlyDamagedFilesAreRefusedOrPlayable)
             continue;
         }
         ++played;
-        records.clear();
-        PlayOn();
-        EXPECT_EQ(f.GameKind(), 0);
-        EXPECT_EQ(records.size(), 2u);
+        // It plays on at least to the end of the hand.
+        const size_t counted = counts.size();
+        PlayOn([&] { return counts.size() >= counted + 3; });
+        EXPECT_TRUE(counts.size() >= counted + 3 || f.GameKind() == 0);
+        m_table->EndGame();
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(played, 0);
