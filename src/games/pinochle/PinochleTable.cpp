@@ -524,8 +524,7 @@ void CPinochleTable::PinochleBidding()
                         NetworkFailed(got);
                         return;
                     }
-                    if (!PinochleIsValidBid(bid, m_engine.GetHighBid(), m_engine.GetMinimumBid()) &&
-                        bid <= m_engine.GetHighBid()) {
+                    if (!PinochleIsValidBid(bid, m_engine.GetHighBid(), m_engine.GetMinimumBid())) {
                         NetworkFailed(MSG_BAD_FRAME);
                         return;
                     }

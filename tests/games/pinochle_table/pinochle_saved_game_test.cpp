@@ -169,6 +169,18 @@ TEST_F(PinochleTableTest, SaveIsRefusedOutsideTheHumansWaitAndInANetworkGame)
     f.m_coordinator = false;
     EXPECT_TRUE(m_table->SaveGame(out));
     EXPECT_EQ(out.Size(), kFileSize);
+
+    // Game, Save writes the same file through the save dialog.
+    const QString path = QDir::tempPath() + "/menu.pin";
+    QFile::remove(path);
+    QString title;
+    ChooseInNextFileDialog(path, &title);
+    f.OnCommand(ID_GAME_SAVE);
+    EXPECT_EQ(title, "File to save game to");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), out.Bytes());
 }
 
 // A damaged file is refused with a message that names it; the title screen stays and
