@@ -56,6 +56,51 @@ TEST_F(Crazy8TableTest, ThreeOpponentsGetFiveCardsAndBalloonsLeftTopRight)
     EXPECT_EQ(e.GetPlayer(3)->GetCharacter(), 5);
 }
 
+// On the coordinator the seats of guests are kept and the rest must leave no gap before a
+// guest further round the table.
+TEST_F(Crazy8TableTest, CoordinatorAsksForAsManyOpponentsAsTheGuestsSeatsAllow)
+{
+    struct Case
+    {
+        std::vector<int> guestSeats;
+        int chosen;
+        const char* title;
+        std::pair<int, int> range;
+        int players;
+    } cases[] = {
+        {{1, 2}, 1, "Choose up to 1 opponents.", {0, 1}, 4},
+        {{1, 2}, 0, "Choose up to 1 opponents.", {0, 1}, 3},
+        {{3}, 2, "Choose 2 opponents.", {2, 2}, 4},
+        {{2}, 1, "Choose up to 2 opponents.", {1, 2}, 3},
+        {{1}, 0, "Choose up to 2 opponents.", {0, 2}, 2},
+    };
+    CMainFrame& f = *m_frame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        f.m_coordinator = true;
+        for (int s = 1; s < 4; ++s) {
+            f.m_remoteSeat[s] = false;
+            f.m_seats[s] = SeatRecord{"", -1, -1};
+        }
+        for (int s : c.guestSeats) {
+            f.m_remoteSeat[s] = true;
+            f.m_seats[s] = SeatRecord{"Guest" + std::to_string(s), 20 + s, 6 + s};
+        }
+        opponents = c.chosen;
+        f.OnCommand(ID_NEW_CRAZY8);
+        EXPECT_EQ(seatTitle, c.title);
+        EXPECT_EQ(seatRange, c.range);
+        ASSERT_EQ(f.GameKind(), kGameCrazy8);
+        EXPECT_EQ(Engine().GetPlayerCount(), c.players);
+        for (int s : c.guestSeats)
+            EXPECT_EQ(Engine().GetPlayer(s)->GetName(), "Guest" + std::to_string(s));
+        m_table->EndGame();
+    }
+    f.m_coordinator = false;
+    for (int s = 1; s < 4; ++s)
+        f.m_remoteSeat[s] = false;
+}
+
 TEST_F(Crazy8TableTest, CancelledOpponentSelectionLeavesTheTitleScreen)
 {
     opponents = -1;
