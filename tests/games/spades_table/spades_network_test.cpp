@@ -80,8 +80,10 @@ TEST_F(SpadesTableTest, CoordinatorValidatesRemoteMovesAndTakesOverALostSeat)
             legal = CCard::FromIndex(i);
     f.OnRemoteCard(2, legal);
     f.OnRemoteCard(1, notHeld[0]);
+    f.OnRemoteChoice(1, 3); // a bid while the table waits for a card
     QCoreApplication::processEvents();
     EXPECT_EQ(e.GetPlayer(1)->GetCardCount(), held);
+    EXPECT_EQ(e.GetBid(1), 0);
     EXPECT_TRUE(f.m_waitRemotePlay);
     f.OnRemoteCard(1, legal);
     QCoreApplication::processEvents();

@@ -178,6 +178,33 @@ TEST_F(SpadesTableTest, HumanNilBidPassesThreeCardsAcrossWithThePartner)
     EXPECT_EQ(records.size(), 4u);
 }
 
+// A computer's nil between seats 1 and 3: they exchange and take their cards before the
+// first lead, and the human sees no dialog.
+TEST_F(SpadesTableTest, OnlySeatsOneAndThreeExchangingNeedNoDialog)
+{
+    SetRules(1, 10000, 0, 2);
+    CMainFrame& f = *m_frame;
+    theRandom().Seed(86); // a deal on which one of them bids nil
+    f.OnCommand(ID_NEW_SPADES);
+    ASSERT_NE((Engine().GetBid(1) == 0), (Engine().GetBid(3) == 0));
+    const int nil = Engine().GetBid(1) == 0 ? 1 : 3;
+    EXPECT_TRUE(f.m_pickMode);
+    EXPECT_FALSE(f.m_passMode);
+    EXPECT_TRUE(received.empty());
+    const CCard* trick = Engine().GetTrick();
+    for (int s : {1, 3}) {
+        EXPECT_EQ(Engine().GetPlayer(s)->GetReceivedCount(), 0);
+        EXPECT_EQ(Engine().GetPlayer(s)->GetCardCount() + (trick[s].IsValid() ? 1 : 0), 13);
+    }
+    // The nil bidder gave its lowest cards: its partner holds them now.
+    const CPlayer* partner = Engine().GetPlayer(CSpadesEngine::GetPartner(nil));
+    for (int i = 0; i < 3; ++i) {
+        const CCard c = Engine().GetPlayer(nil)->GetPassedCards()[i];
+        EXPECT_TRUE(partner->HasCard(c) || trick[CSpadesEngine::GetPartner(nil)] == c);
+    }
+    m_table->EndGame();
+}
+
 TEST_F(SpadesTableTest, IllegalClicksAndClicksBeyondTheHandAreIgnored)
 {
     SetRules(1, 500);
