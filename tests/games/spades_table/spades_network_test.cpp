@@ -215,6 +215,53 @@ TEST_F(SpadesTableTest, GuestPlaysFromTheCoordinatorsMessages)
     g_guestQueue.Reset();
 }
 
+// A guest that bids nil opposite the coordinator's seat 3: it selects its three cards,
+// sends them, reads its partner's three and both take them before the first lead.
+TEST_F(SpadesTableTest, GuestNilBidderPassesWithItsPartnerThroughTheCoordinator)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    CRandom random(12);
+    CDeck deck(random);
+    CSpadesEngine coordinator(deck, random);
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Max", 7, 7}, {"Sue", 8, 8}};
+    coordinator.SetupPlayers(seats);
+    coordinator.Deal(0);
+    Put(MakeRules(MSG_SPADES_RULES, {500, 1, 1, 0, 2}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    for (int s = 0; s < 4; ++s) {
+        uint8_t hand[52];
+        coordinator.GetPlayer(s)->GetHandBytes(hand);
+        Put(MakeHand(s, hand));
+    }
+    Put(MakeEmpty(MSG_BID_TURN));
+    Put(MakeChoice(4, -1)); // the coordinator's seat 2
+    Put(MakeChoice(5, -1)); // seat 3, the guest's partner
+    Put(MakeChoice(3, -1)); // seat 0, the dealer
+    CCard fromPartner[3];
+    coordinator.ChoosePassCards(3, false, fromPartner);
+    Put(MakeThreeCards(3, fromPartner));
+    Put(MakeEmpty(MSG_GO));
+
+    humanBid = [](const CSpadesEngine&) { return 0; };
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_SPADES);
+    ASSERT_EQ(f.GameKind(), kGameSpades);
+    ASSERT_TRUE(f.m_passMode);
+    EXPECT_EQ(f.StatusMessage(), "Select 3 cards to pass across to your partner.");
+    PassCards();
+    EXPECT_EQ(received, std::vector<CCard>(fromPartner, fromPartner + 3));
+    EXPECT_EQ(Engine().GetPlayer(0)->GetCardCount(), 13);
+    EXPECT_EQ(Engine().GetPlayer(2)->GetCardCount(), 13);
+    for (const CCard& c : fromPartner)
+        EXPECT_TRUE(Engine().GetPlayer(0)->HasCard(c));
+    EXPECT_TRUE(f.m_pickMode);
+    m_table->EndGame();
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
 // Hands that do not make a deck are refused as a bad frame, not dealt.
 TEST_F(SpadesTableTest, GuestRefusesHandsThatShareCards)
 {
