@@ -104,6 +104,18 @@ TEST_F(OhHellSaveTest, SavedAtTheHumansTurnMidTrickResumesWaitingForTheSameClick
     CBlockWriter out;
     ASSERT_TRUE(m_table->SaveGame(out));
     const std::vector<uint8_t> bytes = out.Bytes();
+    // Game, Save writes the same file, named with the game's extension.
+    const QString path = QDir::tempPath() + "/ohhell_menu_save";
+    QFile::remove(path + ".hel");
+    QString title;
+    ChooseInNextFileDialog(path, &title);
+    f.OnCommand(ID_GAME_SAVE);
+    EXPECT_EQ(title, "File to save game to");
+    QFile saved(path + ".hel");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray written = saved.readAll();
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), bytes);
+    EXPECT_TRUE(f.m_pickMode);
     const auto held = HeldCards(*m_table->Engine().GetPlayer(0));
     const int trickCount = f.m_trickCount;
     const int leader = m_table->Engine().GetLeader();
