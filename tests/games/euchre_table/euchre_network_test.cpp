@@ -278,3 +278,82 @@ TEST_F(EuchreTableTest, GuestRefusesImpossibleDealsAndBids)
 }
 
 } // namespace
+
+namespace {
+
+// The guest orders up alone: its partner sits out, the coordinator's seat deals and its
+// discard comes over the link, and the first trick has three cards.
+TEST_F(EuchreTableTest, GuestGoingAloneReadsTheDealersDiscardAndPlaysThreeCardTricks)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    CRandom random(23);
+    CDeck deck(random);
+    CEuchreEngine coordinator(deck, random);
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Max", 7, 7}, {"Sue", 8, 8}};
+    coordinator.SetupPlayers(seats);
+    coordinator.SetDeckSize(32);
+    coordinator.Deal(0);
+    const CCard turned = coordinator.GetTurnedCard();
+    const CCard discard = HeldCard(*coordinator.GetPlayer(0));
+
+    Put(MakeRules(MSG_EUCHRE_RULES, {10, 1, 32}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    Put(MakeCard(MSG_CARD, turned, -1));
+    for (int s = 0; s < 4; ++s) {
+        uint8_t hand[52];
+        coordinator.GetPlayer(s)->GetHandBytes(hand);
+        Put(MakeHand(s, hand));
+    }
+    Put(MakeEmpty(MSG_BID_TURN));
+    Put(MakeCard(MSG_CARD, discard, -1));
+    Put(MakeEmpty(MSG_GO));
+    answerBid = [](const QString&) { return IDYES; };
+    int onTrick = -1;
+    onNotice = [&](const QString&) {
+        if (onTrick < 0)
+            onTrick = CardsOnTrick();
+    };
+
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_EUCHRE);
+    ASSERT_EQ(f.GameKind(), kGameEuchre);
+    ASSERT_TRUE(f.m_pickMode);
+    EXPECT_EQ(Engine().GetMaker(), 0);
+    EXPECT_TRUE(Engine().IsAlone());
+    EXPECT_TRUE(Engine().IsSittingOut(2));
+    const CPlayer* dealer = Engine().GetPlayer(3); // the coordinator's seat
+    EXPECT_TRUE(dealer->HasCard(turned));
+    EXPECT_FALSE(dealer->HasCard(discard));
+    EXPECT_TRUE(Engine().IsPickedUp());
+
+    // The two defenders follow as the coordinator would tell; seat 2 is passed over.
+    CEuchreEngine next = Engine();
+    CCard mine;
+    for (int k = 0; k < f.m_handCount && !mine.IsValid(); ++k)
+        if (next.IsLegalPlay(0, m_table->HumanCardAt(k)))
+            mine = m_table->HumanCardAt(k);
+    ASSERT_TRUE(next.PlayCard(0, mine));
+    Put(MakeCard(MSG_CARD, next.ChooseFollow(1), -1));
+    Put(MakeCard(MSG_CARD, next.ChooseFollow(3), -1));
+    NetFrame broken{};
+    broken[0] = MSG_LINK_BROKEN;
+    g_guestQueue.Put(broken.data());
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+            box->done(IDOK);
+    });
+    answer->start(5);
+    ASSERT_TRUE(ClickLegalCard());
+    for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+        QCoreApplication::processEvents();
+    delete answer;
+    EXPECT_EQ(onTrick, 3);
+    EXPECT_EQ(f.GameKind(), 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
+} // namespace
