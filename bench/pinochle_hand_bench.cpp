@@ -53,4 +53,3 @@ BENCHMARK(BM_PinochleComputerHand)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
