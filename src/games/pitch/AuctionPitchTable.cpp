@@ -399,8 +399,10 @@ void CAuctionPitchTable::AuctionPitchBidding()
             g_coordinatorSession.SendChoice(0, bid, -1, false);
         else if (f.m_guest)
             g_guestSession.SendChoice(bid, -1);
-        ++f.m_bidCount;
-        f.m_currentSeat = PitchNextSeat(0);
+        if (m_engine.GetHighBid() < kPitchMaxBid) {
+            ++f.m_bidCount;
+            f.m_currentSeat = PitchNextSeat(0);
+        }
         DrawAuctionPitchSeatPanels();
         f.FlushDirtyRects();
     }
