@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "pitch_table_fixture.h"
 
@@ -15,7 +16,9 @@ std::vector<uint8_t> Save(CAuctionPitchTable& table)
 
 QString WriteFile(const std::vector<uint8_t>& bytes, const QString& name)
 {
-    const QString path = QDir::tempPath() + "/" + name;
+    // A folder of this run's own: other builds on the machine run the same tests at once.
+    static QTemporaryDir folder;
+    const QString path = folder.path() + "/" + name;
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
