@@ -9,6 +9,7 @@
 #include "app/TheDeck.h"
 #include "characters/Characters.h"
 #include "characters/Phrases.h"
+#include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
@@ -96,6 +97,7 @@ void CAuctionPitchTable::InstallDefaultUi()
     };
     m_ui.showScoreSheet = [this, f] {
         f->QueueVoicePeek();
+        HoldVoices();
         CAuctionPitchScoreDlg dlg(f, m_engine);
         f->QueueVoiceNoPeek();
     };
