@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrell_test {
@@ -28,6 +29,10 @@ inline std::string UsePrivateHome()
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    // Files tests write "to the temp folder" stay private too: parallel tests never meet.
+    const std::string tmp = home + "/tmp";
+    mkdir(tmp.c_str(), 0700);
+    setenv("TMPDIR", tmp.c_str(), 1);
     return home;
 }
 
