@@ -269,8 +269,8 @@ TEST_F(VoiceEngineTest, HoldWithNothingPlayingLeavesNoStopRequest)
 {
     auto engine = Engine();
     engine->Hold();
-    EXPECT_TRUE(engine->WaveOut().StopRequested());
-    // The worker sees nothing playing and drops the request at once.
+    // The worker sees nothing playing and drops the request at once (it may already have
+    // done so by the time this thread looks).
     ASSERT_TRUE(WaitFor([&] { return !engine->WaveOut().StopRequested(); }));
     engine->QueueNoPeek();
     ASSERT_TRUE(Done(*engine, 2));
