@@ -140,3 +140,36 @@ TEST(SpadesPlay, EveryChoiceIsHeldAndLegalAtEverySkill)
             }
         }
 }
+
+TEST(SpadesPlay, NilLeadSuitRatings)
+{
+    // Nothing seen but the seat's own hearts; the rest of the hand is clubs.
+    const struct
+    {
+        const char* hearts;
+        int rating;
+    } cases[] = {
+        {"", 0},          {"2H 3H", 50}, // two cards with nothing unseen below
+        {"2H", 45},                      // the only card, and nothing below it
+        {"2H 5H", 40},                   // bottom one, the five still low
+        {"2H KH", 35},                   // bottom one, the king far from low
+        {"AH KH 9H", 5},                 // one card that is not top among three
+        {"9H", 5},                       // a singleton that is not top
+        {"AH KH", 4},                    // every card top
+        {"AH", 4},                       // a top singleton
+        {"AH 9H 8H", 10},                // two cards below the top
+    };
+    for (const auto& c : cases) {
+        SpadesTable t(2);
+        std::string hand = c.hearts;
+        static const char* const clubs[] = {"AC", "KC", "QC", "JC", "TC", "9C",
+                                            "8C", "7C", "6C", "5C", "4C", "3C"};
+        int n = 0;
+        for (const char* h = c.hearts; *h; ++h)
+            n += *h == 'H';
+        for (int i = 0; i < 13 - n && i < 12; ++i)
+            hand += (hand.empty() ? "" : " ") + std::string(clubs[i]);
+        t.Hand(0, hand);
+        EXPECT_EQ(t.engine.RateNilLeadSuit(0, kHearts), c.rating) << c.hearts;
+    }
+}
