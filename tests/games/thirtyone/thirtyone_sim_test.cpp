@@ -186,3 +186,40 @@ TEST(ThirtyOneSimulation, EveryHandEndsAtEveryMixOfSkills)
     }
     RecordProperty("LongestHand", longest);
 }
+
+TEST(ThirtyOneSimulation, HandsThatOnceCycledForEverNowEnd)
+{
+    // Deals found by a search in which no threshold was ever reached and the unshuffled
+    // refills brought the same draws round again: all Intermediates, and two Intermediates
+    // with two Experts with the blitz on.
+    const struct
+    {
+        uint64_t seed;
+        int skills[4];
+        int blitzOption;
+    } cases[] = {{3575616u, {1, 1, 1, 1}, 0}, {3853813u, {2, 1, 2, 1}, 1}};
+    for (const auto& c : cases) {
+        CRandom random(c.seed);
+        CDeck deck(random);
+        CThirtyOneEngine engine(deck, random);
+        SeatRecord seats[4];
+        for (SeatRecord& s : seats)
+            s = SeatRecord{"Seat", 20, 1};
+        engine.SetStartingAmount(3);
+        engine.SetupPlayers(seats);
+        for (int i = 0; i < 4; ++i)
+            engine.GetPlayer(i)->SetSkill(c.skills[i]);
+        ThirtyOneRules rules;
+        rules.blitzOption = c.blitzOption;
+        CThirtyOneAutoPlay play(engine, rules);
+        int turns = 0;
+        play.SetObserver([&](const CThirtyOneEngine&, const ThirtyOneMove& m) {
+            turns += m.kind == ThirtyOneMove::kDiscard || m.kind == ThirtyOneMove::kKnock ||
+                     m.kind == ThirtyOneMove::kStand;
+        });
+        engine.Deal(static_cast<int>(c.seed % 4));
+        ASSERT_TRUE(play.PlayHand(100000)) << "seed " << c.seed;
+        EXPECT_LE(turns, 4 * CThirtyOneEngine::kLongHandTurns + 8) << "seed " << c.seed;
+        EXPECT_GT(turns, 4 * (CThirtyOneEngine::kLongHandTurns - 1)) << "seed " << c.seed;
+    }
+}
