@@ -170,12 +170,17 @@ Outcome PlayTrumpTricks(Match& m, Engine& e, bool teamPlay, int winningScore, Bi
     return out;
 }
 
-Outcome PlaySpades(Match& m)
+Outcome PlaySpades(Match& m, bool nil)
 {
     CSpadesEngine e(m.deck, m.random);
     game_test::SeatBySkill(e, 1);
     SetSkills(m, e);
     SpadesRules rules;
+    if (nil) {
+        // Nil with passing and no minimum, so the computer seats bid nil.
+        rules.nilOptions = 2;
+        rules.minimumBid = 0;
+    }
     e.ApplyRules(rules);
     return PlayTrumpTricks(m, e, rules.teamPlay, rules.winningScore, [&](int dealer) {
         const int first = SpadesFirstSeat(dealer);
@@ -485,7 +490,8 @@ struct Game
 
 const Game kGames[] = {
     {"hearts", PlayHearts},
-    {"spades", PlaySpades},
+    {"spades", [](Match& m) { return PlaySpades(m, false); }},
+    {"spades-nil", [](Match& m) { return PlaySpades(m, true); }},
     {"whist", PlayWhist},
     {"ohhell", PlayOhHell},
     {"pitch", PlayPitch},
