@@ -173,3 +173,31 @@ TEST(SpadesPlay, NilLeadSuitRatings)
         EXPECT_EQ(t.engine.RateNilLeadSuit(0, kHearts), c.rating) << c.hearts;
     }
 }
+
+TEST(SpadesPlay, TrumpLeadSharesOutTheSpadesNotSeen)
+{
+    // Unlike Whist, the share counts the seat's own spades as seen: with the ace and king
+    // among four spades and none played, the share is (13 - 4) / 3 = 3, so four leads the
+    // ace; with three spades the share is 3 too and three is not enough.
+    const struct
+    {
+        const char* hand;
+        const char* lead;
+    } cases[] = {
+        {"AS KS 5S 4S 2C 3C 4C 5C 2D 3D 4D 5D 2H", "AS"},
+        {"AS KS 5S 2C 3C 4C 5C 6C 2D 3D 4D 5D 2H", ""},
+    };
+    for (const auto& c : cases) {
+        SpadesTable t(2);
+        SpadesRules rules;
+        rules.spadeOnFirst = 1; // spades may lead from a full hand, broken or not
+        t.engine.ApplyRules(rules);
+        t.Hand(0, c.hand);
+        t.engine.StartTrick(0);
+        const CCard lead = t.engine.ChooseTrumpLead(0);
+        if (*c.lead)
+            EXPECT_EQ(lead, Card(c.lead)) << c.hand;
+        else
+            EXPECT_TRUE(lead.IsEmpty()) << c.hand;
+    }
+}
