@@ -8,6 +8,7 @@
 
 #include "app/AppGlobals.h"
 #include "characters/Characters.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Roster.h"
@@ -124,7 +125,7 @@ CRecordsDlg::CRecordsDlg(QWidget* parent, int gameKind) : CRecordsDlg(parent, ga
     exec();
 }
 
-void CRecordsDlg::Build(QWidget* parent)
+void CRecordsDlg::Build(QWidget*)
 {
     m_font = QFont(QStringLiteral("Times New Roman"));
     m_font.setPixelSize(19);
@@ -159,12 +160,7 @@ void CRecordsDlg::Build(QWidget* parent)
     m_pages = RecordPageCount(static_cast<int>(entries.size()));
     m_next->setEnabled(static_cast<int>(entries.size()) > kRecordsPerPage);
 
-    // Centred on the screen (the first placement beside the parent is overridden by it).
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnMainWindow(this);
 }
 
 QString CRecordsDlg::NameOf(int id) const
