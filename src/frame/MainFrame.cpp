@@ -411,6 +411,7 @@ void CMainFrame::ApplyCommonBlock(const CommonTableBlock& b)
     m_dealer = b.dealer;
     m_cardBack = b.cardBack;
     m_voicesOn = b.voicesOn != 0;
+    FollowVoicesFlag();
     m_handLayout = {b.handLayout.left,   b.handLayout.right, b.handLayout.top,
                     b.handLayout.bottom, b.handLayout.stepX, b.handLayout.stepY};
     m_handCount = b.handCount;
@@ -425,6 +426,14 @@ void CMainFrame::ApplyCommonBlock(const CommonTableBlock& b)
     m_leader = b.leader;
     m_trickCount = b.trickCount;
     m_bidCount = b.bidCount;
+    UpdateOptionChecks();
+}
+
+void CMainFrame::FollowVoicesFlag()
+{
+    // What is heard follows the flag, so the Character Voices check mark tells the truth.
+    if (m_voicesOn != VoicesOn())
+        StartVoices(m_voicesOn ? g_wavesFolder : QString());
 }
 
 void CMainFrame::ReturnToTitleScreen()
@@ -439,6 +448,7 @@ void CMainFrame::ReturnToTitleScreen()
         m_cardBack = m_ownValues->cardBack;
         m_voicesOn = m_ownValues->voicesOn;
         m_ownValues.reset();
+        FollowVoicesFlag();
     }
     if (BuildTitleScreen() != 0) {
         m_exitCode = 1;
