@@ -181,13 +181,26 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
         return false;
     }
     show();
+    TakeKeyboardFocus();
     m_tableView->repaint(); // the title is on the screen before any dialog comes up
 
-    if (prefs.futureSelect && !AskPlayerName())
-        return false;
+    if (prefs.futureSelect) {
+        if (!AskPlayerName())
+            return false;
+        TakeKeyboardFocus();
+    }
     m_localPlayer.playerId = FindOrAddRosterPlayer(Std(m_localPlayer.name));
     m_localPlayer.character = -1;
     return true;
+}
+
+void CMainFrame::TakeKeyboardFocus()
+{
+    // Without a window manager nothing gives the window the keyboard, and F1 and the
+    // menu accelerators would do nothing until the player clicked into it.
+    m_tableView->setFocusPolicy(Qt::StrongFocus);
+    activateWindow();
+    m_tableView->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 Preferences CMainFrame::ApplyPreferences()

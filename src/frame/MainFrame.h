@@ -223,6 +223,7 @@ private:
     bool CheckColorDepth() const;
     Preferences ApplyPreferences();
     bool AskPlayerName();
+    void TakeKeyboardFocus();
 
     // Title screen.
     void DrawTitleButton(int button, bool pressed);
