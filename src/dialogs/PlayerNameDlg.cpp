@@ -24,7 +24,7 @@ constexpr int kTypedNameLimit = 16;
 // than the limit is shown whole and may be shortened, but typing never lengthens a text
 // past the limit (or past a longer name already there); a paste is cut to fit. The line
 // edit runs its validator on every change, set or typed, so the stored names are let
-// through by their text.
+// through by their text (in any case: the inline completion keeps the typed letters).
 class CTypedLengthValidator : public QValidator
 {
 public:
@@ -38,7 +38,8 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const int size = static_cast<int>(input.size());
-        if (size <= kTypedNameLimit || size <= m_length || m_stored.contains(input))
+        if (size <= kTypedNameLimit || size <= m_length ||
+            m_stored.contains(input, Qt::CaseInsensitive))
             return Acceptable;
         const int excess = size - std::max(kTypedNameLimit, m_length);
         // The typed characters end at the cursor.
