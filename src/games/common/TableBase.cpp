@@ -346,3 +346,21 @@ void CPlayerTable::PointAtFirstLegal(const std::function<bool(CCard)>& legal)
             return;
         }
 }
+
+void CPlayerTable::DrawAllHands(bool asDealt)
+{
+    CMainFrame& f = Frame();
+    for (int s = 0; s < SeatCount(); ++s) {
+        const int saved = f.m_faceUp[s];
+        if (asDealt)
+            f.m_faceUp[s] = 1;
+        f.DrawHand(*Player(s), s, asDealt);
+        f.m_faceUp[s] = saved;
+    }
+}
+
+void CPlayerTable::DrawAllSeatPanels()
+{
+    for (int s = 0; s < SeatCount(); ++s)
+        DrawSeatPanel(s);
+}

@@ -144,6 +144,10 @@ public:
     {
         return HandDisplayOrder(HandOrderForGame(Kind()));
     }
+    // Every seat's hand, all face up as dealt when `asDealt` (the end of a hand).
+    void DrawAllHands(bool asDealt);
+    // Every seat's panel (CGameTable::DrawSeatPanel for each).
+    void DrawAllSeatPanels();
     // Points at the left-most card `legal` allows when AutoMouse is on.
     void PointAtFirstLegal(const std::function<bool(CCard)>& legal);
 };

@@ -47,6 +47,16 @@ void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QStri
     f.AddDirtyRect(cleared | drawn);
 }
 
+QRect ScaledPanelBox(const CMainFrame& f, int seat, const QRect designBoxes[4])
+{
+    if (seat < 0 || seat > 3)
+        return QRect();
+    const QRect& d = designBoxes[seat];
+    const int dx = seat == 1 ? f.Scale().cardW : 0;
+    return QRect(QPoint(f.S(d.left()) + dx, f.S(d.top())),
+                 QPoint(f.S(d.right()) + dx, f.S(d.bottom())));
+}
+
 void DrawTrickArea(CMainFrame& f, const QRect& area, bool greyBox, const CCard trick[], int seats,
                    int leader, const QPoint designSpots[])
 {

@@ -20,6 +20,10 @@ class CTableSurface;
 void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QString& name,
                           const QString& second, QRect& lastDrawn);
 
+// A seat panel's box from its design corners (both inclusive, as QRect(QPoint, QPoint));
+// seat 1's x counts from the right edge of the left hand's cards (the card width).
+QRect ScaledPanelBox(const CMainFrame& f, int seat, const QRect designBoxes[4]);
+
 // The trick area cleared (the table colour, or a grey box with a black border), then the
 // trick's cards from the leader round the table, each at its seat's design spot.
 void DrawTrickArea(CMainFrame& f, const QRect& area, bool greyBox, const CCard trick[], int seats,

@@ -548,21 +548,14 @@ void CHeartsTable::DrawHeartsTable()
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
     DrawHeartsSeatPanels();
-    for (int s = 0; s < 4; ++s) {
-        const int saved = f.m_faceUp[s];
-        if (m_handsFaceUp)
-            f.m_faceUp[s] = 1;
-        f.DrawHand(*m_engine.GetPlayer(s), s, m_handsFaceUp != 0);
-        f.m_faceUp[s] = saved;
-    }
+    DrawAllHands(m_handsFaceUp != 0);
     DrawHeartsTrick();
     f.Surface().BlitToWindow();
 }
 
 void CHeartsTable::DrawHeartsSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawHeartsSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CHeartsTable::DrawHeartsSeatPanel(int seat)
@@ -570,22 +563,11 @@ void CHeartsTable::DrawHeartsSeatPanel(int seat)
     CMainFrame& f = Frame();
     if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(175), f.S(280)), QPoint(f.S(500), f.S(320)));
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(180), f.S(255)));
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(175), f.S(90)), QPoint(f.S(500), f.S(130)));
-        break;
-    default:
-        box = QRect(QPoint(f.S(400), f.S(195)), QPoint(f.S(552), f.S(255)));
-        break;
-    }
+    // Seat 1's x counts from the left hand's card width.
+    static const QRect kBoxes[4] = {
+        QRect(QPoint(175, 280), QPoint(500, 320)), QRect(QPoint(20, 195), QPoint(180, 255)),
+        QRect(QPoint(175, 90), QPoint(500, 130)), QRect(QPoint(400, 195), QPoint(552, 255))};
+    const QRect box = ScaledPanelBox(f, seat, kBoxes);
     int hand[4], totals[4];
     m_engine.GetScores(hand, totals);
     DrawTwoLineSeatPanel(f, seat, box, SeatName(seat),

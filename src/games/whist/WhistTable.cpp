@@ -362,14 +362,7 @@ void CWhistTable::DrawWhistTable()
     if (!f.HasSurface() || m_engine.GetPlayer(0) == nullptr)
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
-    for (int s = 0; s < 4; ++s) {
-        // At the end of a hand every hand is shown as it was dealt, face up.
-        const int saved = f.m_faceUp[s];
-        if (m_handOver)
-            f.m_faceUp[s] = 1;
-        f.DrawHand(*m_engine.GetPlayer(s), s, m_handOver != 0);
-        f.m_faceUp[s] = saved;
-    }
+    DrawAllHands(m_handOver != 0);
     DrawWhistTrick();
     DrawWhistSeatPanels();
     f.Surface().BlitToWindow();
@@ -377,8 +370,7 @@ void CWhistTable::DrawWhistTable()
 
 void CWhistTable::DrawWhistSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawWhistSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CWhistTable::DrawWhistSeatPanel(int seat)
@@ -386,22 +378,11 @@ void CWhistTable::DrawWhistSeatPanel(int seat)
     CMainFrame& f = Frame();
     if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(255)));
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(255)));
-        break;
-    }
+    // Seat 1's x counts from the left hand's card width.
+    static const QRect kBoxes[4] = {
+        QRect(QPoint(200, 280), QPoint(440, 325)), QRect(QPoint(20, 195), QPoint(170, 255)),
+        QRect(QPoint(200, 90), QPoint(440, 131)), QRect(QPoint(410, 195), QPoint(552, 255))};
+    const QRect box = ScaledPanelBox(f, seat, kBoxes);
     DrawTwoLineSeatPanel(f, seat, box, SeatName(seat),
                          QStringLiteral("Tricks Taken: %1").arg(m_engine.GetTricks(seat)),
                          m_panelText[seat]);
