@@ -268,9 +268,17 @@ bool CTableBase::GuestRead(const std::function<int()>& read, const std::function
     return true;
 }
 
+bool CTableBase::GuestReadMessage(NetMessage& out)
+{
+    return GuestRead([&out] {
+        out = g_remotePlayer.Receive();
+        return 0;
+    });
+}
+
 bool CTableBase::ReceiveDealtHands(int perSeat,
                                    const std::function<void(int seat, const int hand[52])>& take,
-                                   const int* counts)
+                                   const int* counts, const NetMessage* firstHand)
 {
     const int seats = SeatCount();
     bool got[4] = {false, false, false, false};
@@ -278,10 +286,19 @@ bool CTableBase::ReceiveDealtHands(int perSeat,
     for (int i = 0; i < seats; ++i) {
         int hand[52];
         int seat = -1;
-        if (!GuestRead([&] {
-                seat = g_remotePlayer.ReceiveHand(hand);
-                return seat < 0 ? -seat : 0;
-            }))
+        if (i == 0 && firstHand) {
+            seat = firstHand->type == MSG_HAND ? g_remotePlayer.ToLocalSeat(firstHand->value) : -1;
+            for (int c = 0; c < 52; ++c) {
+                hand[c] = firstHand->hand[c];
+                if (hand[c] > 1)
+                    seat = -1;
+            }
+            if (seat < 0)
+                return !BadFrame();
+        } else if (!GuestRead([&] {
+                       seat = g_remotePlayer.ReceiveHand(hand);
+                       return seat < 0 ? -seat : 0;
+                   }))
             return false;
         // One hand for each seat, sharing no card with another, of the count dealt.
         bool sound = seat >= 0 && seat < seats && !got[seat];

@@ -10,6 +10,7 @@
 #include "frame/GameTable.h"
 #include "frame/TableUi.h"
 #include "gfx/HandLayout.h"
+#include "net/NetMessage.h"
 
 // What every game's table does the same way on top of the frame's hooks: the seating
 // (alone, as coordinator, as guest), the table's start and end, the game's end with its
@@ -108,9 +109,17 @@ protected:
     // The four dealt hands a guest receives: together they must hold no card twice and
     // each seat `perSeat` cards (a seat's count in counts[] when given). A hand arriving
     // goes to `take` (seat in the guest's numbering). False: the table has ended.
+    // `firstHand`: the first of them when the caller already took it (below).
     bool ReceiveDealtHands(int perSeat,
                            const std::function<void(int seat, const int hand[52])>& take,
-                           const int* counts = nullptr);
+                           const int* counts = nullptr, const NetMessage* firstHand = nullptr);
+    // Whatever frame comes next, guarded as above (false: the table ended or the link
+    // failed). A guest that cannot know how the coordinator now plays a lost seat follows
+    // the coordinator's hand end this way instead of its own count: where it awaits a
+    // move that may never come, it reads any frame, and a MSG_HAND there means the
+    // coordinator has ended the hand and dealt; that frame then goes to ReceiveDealtHands
+    // as firstHand.
+    bool GuestReadMessage(NetMessage& out);
 
     // Changes each time a table starts or ends; a read that sees it change knows its
     // table is gone.
