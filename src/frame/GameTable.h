@@ -64,6 +64,10 @@ public:
         OnRemoteChoice(seat, value);
     }
     virtual void OnSeatLost(int /*seat*/) {}
+    // The seat whose remote move the table now waits for, when that is not the frame's
+    // current seat (a dealer's swap, a guest's count in another seat); -1 for the current
+    // seat. The frame's gate drops a move from any other seat.
+    virtual int AwaitedRemoteSeat() const { return -1; }
 
 private:
     CMainFrame& m_frame;

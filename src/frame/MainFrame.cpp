@@ -509,6 +509,9 @@ RemoteWaitState CMainFrame::RemoteWait() const
     wait.waitRemotePickup = m_waitRemotePickup;
     wait.waitRemoteTrump = m_waitRemoteTrump;
     wait.currentSeat = m_currentSeat;
+    if (const CGameTable* table = Table(m_gameKind))
+        if (const int awaited = table->AwaitedRemoteSeat(); awaited >= 0)
+            wait.currentSeat = awaited;
     return wait;
 }
 

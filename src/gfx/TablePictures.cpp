@@ -8,6 +8,47 @@
 
 CTablePictures g_pictures;
 
+namespace {
+
+// By suit number: clubs, diamonds, spades, hearts.
+constexpr const char* kSuitRows[4][12] = {
+    {"....####....", "...######...", "...######...", "....####....", ".##..##..##.", "############",
+     "############", ".##..##..##.", ".....##.....", "....####....", "...######...",
+     "............"},
+    {".....##.....", "....####....", "...######...", "..########..", ".##########.", "############",
+     "############", ".##########.", "..########..", "...######...", "....####....",
+     ".....##....."},
+    {".....##.....", "....####....", "...######...", "..########..", ".##########.", "############",
+     "############", ".####..####.", ".....##.....", "....####....", "...######...",
+     "............"},
+    {"............", ".###....###.", "#####..#####", "############", "############", "############",
+     ".##########.", "..########..", "...######...", "....####....", ".....##.....",
+     "............"},
+};
+
+SuitSymbolMask g_suitSymbols[4];
+bool g_suitSymbolsLoaded = false;
+
+} // namespace
+
+void LoadSuitSymbols()
+{
+    if (g_suitSymbolsLoaded)
+        return;
+    for (int suit = 0; suit < 4; ++suit)
+        for (int row = 0; row < 12; ++row)
+            for (int col = 0; col < 12; ++col)
+                g_suitSymbols[suit].ink[row][col] = kSuitRows[suit][row][col] == '#';
+    g_suitSymbolsLoaded = true;
+}
+
+const SuitSymbolMask& SuitSymbol(int suit)
+{
+    static const SuitSymbolMask none;
+    LoadSuitSymbols();
+    return suit >= 0 && suit < 4 ? g_suitSymbols[suit] : none;
+}
+
 QString FindPictureFile(const QString& folder, const QString& name)
 {
     const QString exact = QDir(folder).filePath(name);
@@ -39,6 +80,7 @@ bool LoadPicture(CDIB& picture, const QString& folder, const QString& name, QStr
 PictureLoadResult LoadTableBitmaps(CTablePictures& pictures, const QString& folder, int size)
 {
     PictureLoadResult result;
+    LoadSuitSymbols();
     if (size < 0 || size > 2)
         return result;
     pictures.scale = DisplayScale::ForSize(size);

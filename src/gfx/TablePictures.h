@@ -25,6 +25,17 @@ struct CTablePictures
     std::unique_ptr<CDIB> portraits[12][8]; // empty when not loaded
 };
 
+// The four suit symbols (clubs, diamonds, spades, hearts by suit number) as 12 x 12
+// masks, made once at start-up with the table bitmaps: the program's own pictures, so
+// no font decides what a trump or called suit looks like. A mask row is a string of '#'
+// (ink) and '.' (table).
+struct SuitSymbolMask
+{
+    bool ink[12][12] = {};
+};
+const SuitSymbolMask& SuitSymbol(int suit);
+void LoadSuitSymbols();
+
 extern CTablePictures g_pictures;
 
 struct PictureLoadResult

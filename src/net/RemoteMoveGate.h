@@ -20,6 +20,8 @@ struct RemoteWaitState
     bool waitRemotePass = false;
     bool waitRemotePickup = false;
     bool waitRemoteTrump = false;
+    // The seat the table awaits a move from: its current seat unless the table says
+    // otherwise (CGameTable::AwaitedRemoteSeat).
     int currentSeat = -1;
     // Seats whose passed cards are still awaited (Hearts, Spades, Cribbage).
     bool passPending[4] = {};

@@ -18,6 +18,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/hearts/HeartsDialogs.h"
 #include "games/hearts/HeartsRemotePlayer.h"
 #include "gfx/AutoMouse.h"
@@ -25,6 +26,7 @@
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
+#include "net/RemoteMoveGate.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
 
@@ -84,7 +86,9 @@ void WriteHeartsRules(const HeartsRules& r)
     write("QuitAfterPoints", r.quitAfterPoints);
 }
 
-CHeartsTable::CHeartsTable(CMainFrame& frame) : CGameTable(frame), m_engine(theDeck(), theRandom())
+CHeartsTable::CHeartsTable(CMainFrame& frame)
+    : CTrickTable(frame, m_ui, kGameHearts, QStringLiteral("Vantrell - Hearts")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -106,25 +110,6 @@ void CHeartsTable::InstallDefaultUi()
     };
 }
 
-bool CHeartsTable::Running() const
-{
-    return Frame().m_gameKind == kGameHearts && !WaitsAborted();
-}
-
-QString CHeartsTable::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
-bool CHeartsTable::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndHeartsGame();
-    return true;
-}
-
 // --- Rules ---
 
 void CHeartsTable::ChangeHeartsRules()
@@ -139,79 +124,12 @@ void CHeartsTable::ChangeHeartsRules()
 
 // --- Start ---
 
-bool CHeartsTable::ChooseSeats(SeatRecord seats[4])
+void CHeartsTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        return true;
-    }
-    int free = 3;
-    if (f.m_coordinator)
-        for (int s = 1; s < 4; ++s)
-            free -= f.m_remoteSeat[s] ? 1 : 0;
-    int chosen[3] = {-1, -1, -1};
-    if (free > 0) {
-        const QString ask = free == 3 ? QStringLiteral("Choose your 3 opponents.")
-                                      : QStringLiteral("Choose your %1 opponents").arg(free);
-        f.SetStatusMessage(ask);
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.chooseOpponents(free, chosen);
-        }
-        f.SetStatusMessage(QString());
-        if (!ok)
-            return false;
-    }
-    int next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (f.m_coordinator && f.m_remoteSeat[s] && f.m_seats[s].character != -1) {
-            seats[s] = f.m_seats[s];
-            continue;
-        }
-        const int c = chosen[next++];
-        seats[s].name = IsValidCharacter(c) ? g_characters[c].name : "";
-        seats[s].playerId = c;
-        seats[s].character = c;
-    }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameHearts);
-        g_coordinatorSession.SendRules(MSG_HEARTS_RULES,
-                                       {m_rules.winningScore, m_rules.deuceLead,
-                                        m_rules.heartsBrokenBeforeLed, m_rules.passOptions,
-                                        m_rules.goTo0, m_rules.shootingAdd26,
-                                        m_rules.pointCardsOnFirstTrick, m_rules.quitAfterPoints});
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CHeartsTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Hearts"));
-    f.SetGameKind(kGameHearts);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
+    g_coordinatorSession.SendRules(
+        MSG_HEARTS_RULES, {m_rules.winningScore, m_rules.deuceLead, m_rules.heartsBrokenBeforeLed,
+                           m_rules.passOptions, m_rules.goTo0, m_rules.shootingAdd26,
+                           m_rules.pointCardsOnFirstTrick, m_rules.quitAfterPoints});
 }
 
 void CHeartsTable::NewHeartsGame()
@@ -222,13 +140,12 @@ void CHeartsTable::NewHeartsGame()
     if (f.m_guest) {
         CHeartsRemotePlayer reader(g_remotePlayer.GetQueue());
         HeartsRules r;
-        const int got = reader.ReceiveRules(&r.winningScore, &r.deuceLead, &r.heartsBrokenBeforeLed,
-                                            &r.passOptions, &r.goTo0, &r.shootingAdd26,
-                                            &r.pointCardsOnFirstTrick, &r.quitAfterPoints);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&] {
+                return reader.ReceiveRules(&r.winningScore, &r.deuceLead, &r.heartsBrokenBeforeLed,
+                                           &r.passOptions, &r.goTo0, &r.shootingAdd26,
+                                           &r.pointCardsOnFirstTrick, &r.quitAfterPoints);
+            }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -241,43 +158,39 @@ void CHeartsTable::NewHeartsGame()
     m_handsFaceUp = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (f.m_guest)
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-    if (!StartTable(seats))
+    SeatingPlan plan;
+    plan.pick = [this](const QString&, int count, int, int chosen[3]) {
+        return m_ui.chooseOpponents(count, chosen);
+    };
+    plan.guestStatus = QStringLiteral("Waiting for the coordinator to choose the players.");
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
 
     f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;
     f.m_leader = f.m_guest ? g_remotePlayer.ToLocalSeat(1) : 1;
+    if (f.m_dealer < 0 || f.m_leader < 0) {
+        BadFrame();
+        return;
+    }
     m_engine.SetupPlayers(seats);
     m_engine.ApplyRules(m_rules);
     m_engine.ResetTotals();
-    DealHand();
-    if (!Running())
+    if (!DealHand())
         return;
     m_passDirection = kPassNotYet;
     f.m_trickCount = 0;
     StartHeartsPassing();
 }
 
-void CHeartsTable::DealHand()
+bool CHeartsTable::DealHand()
 {
     CMainFrame& f = Frame();
     if (f.m_guest) {
         m_engine.StartHand(f.m_dealer);
         f.SetStatusMessage(QStringLiteral("Getting player information from the coordinator."));
-        for (int i = 0; i < 4; ++i) {
-            int hand[52];
-            const int seat = g_remotePlayer.ReceiveHand(hand);
-            if (seat < 0) {
-                NetworkFailed(-seat);
-                return;
-            }
-            m_engine.SetHand(seat, hand);
-        }
+        if (!ReceiveDealtHands(
+                13, [this](int seat, const int hand[52]) { m_engine.SetHand(seat, hand); }))
+            return false;
     } else {
         m_engine.Deal(f.m_dealer);
         if (f.m_coordinator)
@@ -286,6 +199,7 @@ void CHeartsTable::DealHand()
     }
     f.SetDealerText(SeatName(f.m_dealer));
     m_pointsPlayed = 0;
+    return Running();
 }
 
 void CHeartsTable::NextHeartsGame()
@@ -298,8 +212,7 @@ void CHeartsTable::NextHeartsGame()
     f.m_dealer = HeartsNextDealer(f.m_dealer);
     f.m_leader = HeartsNextDealer(f.m_dealer);
     m_engine.ResetTotals();
-    DealHand();
-    if (!Running())
+    if (!DealHand())
         return;
     m_passDirection = kPassNotYet;
     f.m_trickCount = 0;
@@ -308,23 +221,7 @@ void CHeartsTable::NextHeartsGame()
 
 void CHeartsTable::EndHeartsGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameHearts)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    m_engine.FreePlayers();
-    f.m_pickMode = false;
-    f.m_passMode = false;
-    f.m_waitRemotePass = false;
-    f.m_waitRemotePlay = false;
-    f.m_pPassHand = nullptr;
-    f.PassButton()->hide();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
+    EndTable();
 }
 
 // --- Passing ---
@@ -431,11 +328,21 @@ void CHeartsTable::OnHeartsPassButton()
         f.SetStatusMessage(QStringLiteral("Getting passed card information."));
         for (int i = 0; i < 3; ++i) {
             CCard got[3];
-            const int seat = g_remotePlayer.ReceiveThreeCards(got);
-            if (seat < 0 || seat > 3 || seat == 0) {
-                NetworkFailed(seat < 0 ? -seat : 0);
+            int seat = -1;
+            // The others' passes: three real, different cards a seat other than ours holds.
+            if (!GuestRead(
+                    [&] {
+                        seat = g_remotePlayer.ReceiveThreeCards(got);
+                        return seat < 0 ? -seat : 0;
+                    },
+                    [&] {
+                        if (seat < 1 || seat > 3 || !AreDistinctRealCards(got))
+                            return false;
+                        const CPlayer* giver = m_engine.GetPlayer(seat);
+                        return giver->HasCard(got[0]) && giver->HasCard(got[1]) &&
+                               giver->HasCard(got[2]);
+                    }))
                 return;
-            }
             ApplyPass(seat, got);
         }
     }
@@ -480,11 +387,7 @@ void CHeartsTable::OnHeartsSeatLost(int seat)
             FinishHeartsPassing();
         return;
     }
-    // The computer plays the seat from where it stood.
-    if (f.m_waitRemotePlay && f.m_currentSeat == seat) {
-        f.m_waitRemotePlay = false;
-        HeartsPlayTricks();
-    }
+    OnTrickSeatLost(seat);
 }
 
 void CHeartsTable::FinishHeartsPassing()
@@ -514,207 +417,86 @@ void CHeartsTable::FinishHeartsPassing()
 
 void CHeartsTable::HeartsPlayTricks()
 {
-    CMainFrame& f = Frame();
-    while (Running()) {
-        if (f.m_trickCount == 4) {
-            f.m_trickCount = 0;
-            const CCard* trick = m_engine.GetTrick();
-            int queenFrom = -1;
-            bool heart = false;
-            for (int s = 0; s < 4; ++s) {
-                if (trick[s] == CHeartsEngine::kQueenOfSpades)
-                    queenFrom = s;
-                heart = heart || trick[s].suit == kHearts;
-            }
-            const int winner = m_engine.TrickWinner();
-            DrawHeartsSeatPanels();
-            f.FlushDirtyRects();
-            f.m_currentSeat = winner;
-            int speaker = -1;
-            if (queenFrom < 0 && winner != 0) {
-                speaker = winner;
-                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(),
-                         heart ? PHRASE_TOOK_HEARTS : PHRASE_CLEAN_TRICK, 3, true);
-            } else if (queenFrom >= 0 && winner != 0) {
-                speaker = winner;
-                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(), PHRASE_TOOK_QUEEN, 1,
-                         true);
-            } else if (queenFrom > 0) {
-                speaker = queenFrom;
-                m_ui.say(queenFrom, m_engine.GetPlayer(queenFrom)->GetCharacter(),
-                         PHRASE_GAVE_QUEEN, 0, true);
-            }
-            const QString won = SeatName(winner) + QStringLiteral(" won the trick.");
-            f.SetStatusMessage(won);
-            {
-                CInputHold hold;
-                m_ui.notice(won);
-            }
-            if (speaker >= 0)
-                m_ui.hideBalloon(speaker);
-            if (!Running())
-                return;
-            if (HeartsHandOver(m_engine.GetPlayer(winner)->GetCardCount(),
-                               m_rules.quitAfterPoints != 0, m_engine.AllPointsTaken())) {
-                EndOfHand();
-                return;
-            }
-            m_engine.StartTrick(winner);
-            f.m_leader = winner;
-            DrawHeartsTrick();
-            f.FlushDirtyRects();
-            continue;
-        }
-
-        const int seat = f.m_currentSeat;
-        if (seat == 0) {
-            if (f.m_guest) {
-                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
-                    return;
-                }
-            }
-            f.SetStatusMessage(QStringLiteral("Choose card to play."));
-            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-            HeartsAutoMouse();
-            f.m_pickMode = true;
-            return;
-        }
-
-        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
-                           QStringLiteral(" to play."));
-        CCard card;
-        if (f.m_guest) {
-            const int got = g_remotePlayer.ReceiveCard(&card);
-            if (got != 0) {
-                NetworkFailed(got);
-                return;
-            }
-            if (!m_engine.PlayCard(seat, card)) {
-                NetworkFailed(0);
-                return;
-            }
-        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
-            g_coordinatorSession.SendGo(seat);
-            f.m_waitRemotePlay = true;
-            return;
-        } else {
-            const bool leading = f.m_trickCount == 0;
-            card = leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
-            if (leading && card == CHeartsEngine::kTwoOfClubs && m_rules.deuceLead)
-                m_ui.say(seat, m_engine.GetPlayer(seat)->GetCharacter(), PHRASE_LEAD_DEUCE, 3,
-                         false);
-            if (card.IsEmpty()) {
-                {
-                    CInputHold hold;
-                    m_ui.message(QStringLiteral("ERROR: No card chosen!"));
-                }
-                // The trick still needs a card from this seat: its first legal one.
-                CCard legal[13];
-                if (m_engine.GetLegalCards(seat, legal) > 0 && m_engine.PlayCard(seat, legal[0]))
-                    card = legal[0];
-                else
-                    return;
-            }
-            if (f.m_coordinator)
-                g_coordinatorSession.SendCard(seat, card, -1, false);
-        }
-        const CPlayer* p = m_engine.GetPlayer(seat);
-        const HandLayout from = f.LayoutHand(seat, p->GetCardCount() + 1);
-        AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    }
+    RunTrickLoop();
 }
 
-void CHeartsTable::AfterCard(int seat, double fromX, double fromY, CCard card)
+bool CHeartsTable::EndOfTrick()
 {
     CMainFrame& f = Frame();
-    f.DrawHand(*m_engine.GetPlayer(seat), seat, false);
-    f.FlushDirtyRects();
-    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    const CCard* trick = m_engine.GetTrick();
+    int queenFrom = -1;
+    bool heart = false;
+    for (int s = 0; s < 4; ++s) {
+        if (trick[s] == CHeartsEngine::kQueenOfSpades)
+            queenFrom = s;
+        heart = heart || trick[s].suit == kHearts;
+    }
+    const int winner = m_engine.TrickWinner();
+    int speaker = -1, event = 0, picture = 0;
+    if (queenFrom < 0 && winner != 0) {
+        speaker = winner;
+        event = heart ? PHRASE_TOOK_HEARTS : PHRASE_CLEAN_TRICK;
+        picture = 3;
+    } else if (queenFrom >= 0 && winner != 0) {
+        speaker = winner;
+        event = PHRASE_TOOK_QUEEN;
+        picture = 1;
+    } else if (queenFrom > 0) {
+        speaker = queenFrom;
+        event = PHRASE_GAVE_QUEEN;
+    }
+    if (!ShowTrickWon(winner, speaker, event, picture, true))
+        return false;
+    if (HeartsHandOver(m_engine.GetPlayer(winner)->GetCardCount(), m_rules.quitAfterPoints != 0,
+                       m_engine.AllPointsTaken())) {
+        EndOfHand();
+        return false;
+    }
+    m_engine.StartTrick(winner);
+    f.m_leader = winner;
     DrawHeartsTrick();
     f.FlushDirtyRects();
-    if (CHeartsEngine::IsPointCard(card))
-        m_pointsPlayed = 1;
-    ++f.m_trickCount;
-    f.m_currentSeat = (seat + 1) % 4;
+    return true;
 }
 
-CCard CHeartsTable::HumanCardAt(int k) const
+CCard CHeartsTable::PlayComputerCard(int seat)
 {
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Standard);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
+    const bool leading = Frame().m_trickCount == 0;
+    const CCard card = leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
+    if (leading && card == CHeartsEngine::kTwoOfClubs && m_rules.deuceLead)
+        m_ui.say(seat, m_engine.GetPlayer(seat)->GetCharacter(), PHRASE_LEAD_DEUCE, 3, false);
+    return card;
+}
+
+QPoint CHeartsTable::TrickSpot(int seat) const
+{
+    return QPoint(kTrickX[seat], kTrickY[seat]);
+}
+
+void CHeartsTable::OnCardOnTrick(int, CCard card)
+{
+    if (CHeartsEngine::IsPointCard(card))
+        m_pointsPlayed = 1;
 }
 
 bool CHeartsTable::IsHeartsCardPlayable(int k) const
 {
-    const CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameHearts || !f.m_pickMode)
-        return false;
-    const CCard card = HumanCardAt(k);
-    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+    return IsTrickCardPlayable(k);
 }
 
 void CHeartsTable::OnHeartsCardClick(int k)
 {
-    CMainFrame& f = Frame();
-    if (!IsHeartsCardPlayable(k) || f.m_currentSeat != 0)
-        return;
-    const CCard card = HumanCardAt(k);
-    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
-    f.m_pickMode = false;
-    if (!m_engine.PlayCard(0, card))
-        return;
-    if (f.m_coordinator)
-        g_coordinatorSession.SendCard(0, card, -1, false);
-    else if (f.m_guest)
-        g_guestSession.SendCard(card, -1);
-    const double x = f.m_handLayout.left + f.m_handLayout.stepX * (countBefore - k - 1);
-    AfterCard(0, x, f.m_handLayout.top, card);
-    HeartsPlayTricks();
+    OnTrickCardClick(k);
 }
 
 void CHeartsTable::OnHeartsRemoteCard(int seat, CCard card)
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameHearts || !f.m_coordinator || !f.m_waitRemotePlay ||
-        seat != f.m_currentSeat || seat < 1 || seat > 3 || !f.m_remoteSeat[seat] ||
-        !m_engine.IsLegalPlay(seat, card))
-        return;
-    f.m_waitRemotePlay = false;
-    if (!m_engine.PlayCard(seat, card))
-        return;
-    g_coordinatorSession.SendCard(seat, card, -1, false);
-    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    HeartsPlayTricks();
+    OnTrickRemoteCard(seat, card);
 }
 
 void CHeartsTable::HeartsAutoMouse()
 {
-    CMainFrame& f = Frame();
-    if (!g_autoMouse)
-        return;
-    const CPlayer* p = m_engine.GetPlayer(0);
-    const int count = p->GetCardCount();
-    // AutoMouse counts from the left-most card.
-    for (int index = 0; index < count; ++index) {
-        const CCard c = HumanCardAt(count - 1 - index);
-        if (m_engine.IsLegalPlay(0, c)) {
-            f.PointToHandCard(index);
-            return;
-        }
-    }
+    PointAtFirstLegal([this](CCard c) { return m_engine.IsLegalPlay(0, c); });
 }
 
 // --- End of a hand and of the game ---
@@ -744,47 +526,17 @@ void CHeartsTable::EndOfHand()
     f.SetStatusMessage(f.m_coordinator ? QStringLiteral("Sending player information.")
                        : f.m_guest     ? QStringLiteral("Getting player information.")
                                        : QString());
-    DealHand();
-    if (!Running())
+    if (!DealHand())
         return;
     StartHeartsPassing();
 }
 
 void CHeartsTable::EndOfGame(int winner)
 {
-    CMainFrame& f = Frame();
+    bool won[4];
     for (int s = 0; s < 4; ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), s == winner);
-    const QString text = SeatName(winner) + QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(winner == 0);
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) == IDYES;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameHearts)
-        return;
-    if (again)
-        NextHeartsGame();
-    else
-        EndHeartsGame();
+        won[s] = s == winner;
+    FinishGame(won, SeatName(winner) + QStringLiteral(" won the game."));
 }
 
 // --- Drawing ---
@@ -796,21 +548,14 @@ void CHeartsTable::DrawHeartsTable()
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
     DrawHeartsSeatPanels();
-    for (int s = 0; s < 4; ++s) {
-        const int saved = f.m_faceUp[s];
-        if (m_handsFaceUp)
-            f.m_faceUp[s] = 1;
-        f.DrawHand(*m_engine.GetPlayer(s), s, m_handsFaceUp != 0);
-        f.m_faceUp[s] = saved;
-    }
+    DrawAllHands(m_handsFaceUp != 0);
     DrawHeartsTrick();
     f.Surface().BlitToWindow();
 }
 
 void CHeartsTable::DrawHeartsSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawHeartsSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CHeartsTable::DrawHeartsSeatPanel(int seat)
@@ -818,57 +563,16 @@ void CHeartsTable::DrawHeartsSeatPanel(int seat)
     CMainFrame& f = Frame();
     if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(175), f.S(280)), QPoint(f.S(500), f.S(320)));
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(180), f.S(255)));
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(175), f.S(90)), QPoint(f.S(500), f.S(130)));
-        break;
-    default:
-        box = QRect(QPoint(f.S(400), f.S(195)), QPoint(f.S(552), f.S(255)));
-        break;
-    }
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
+    // Seat 1's x counts from the left hand's card width.
+    static const QRect kBoxes[4] = {
+        QRect(QPoint(175, 280), QPoint(500, 320)), QRect(QPoint(20, 195), QPoint(180, 255)),
+        QRect(QPoint(175, 90), QPoint(500, 130)), QRect(QPoint(400, 195), QPoint(552, 255))};
+    const QRect box = ScaledPanelBox(f, seat, kBoxes);
     int hand[4], totals[4];
     m_engine.GetScores(hand, totals);
-    const QString lines[2] = {
-        SeatName(seat), QStringLiteral("Hand: %1   Total: %2").arg(hand[seat]).arg(totals[seat])};
-    const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
-    const int lineY[2] = {nameY, nameY + f.S(20)};
-    // A long name or score runs past the box; what was drawn last time is cleared too.
-    QRect drawn;
-    QRect places[2];
-    for (int i = 0; i < 2; ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i], font);
-        int x = 0;
-        switch (seat) {
-        case 0:
-        case 2:
-            x = f.S(310) - size.width() / 2;
-            break;
-        case 1:
-            x = W + f.S(20);
-            break;
-        default:
-            x = f.S(550) - size.width();
-            break;
-        }
-        places[i] = QRect(QPoint(x, lineY[i]), size);
-        drawn |= places[i];
-    }
-    const QRect cleared = box | m_panelText[seat];
-    f.Surface().FillRect(cleared, g_backColor);
-    for (int i = 0; i < 2; ++i)
-        f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
-    m_panelText[seat] = drawn;
-    f.AddDirtyRect(cleared | drawn);
+    DrawTwoLineSeatPanel(f, seat, box, SeatName(seat),
+                         QStringLiteral("Hand: %1   Total: %2").arg(hand[seat]).arg(totals[seat]),
+                         m_panelText[seat]);
 }
 
 void CHeartsTable::DrawHeartsTrick()
@@ -878,16 +582,8 @@ void CHeartsTable::DrawHeartsTrick()
         return;
     const QRect area(QPoint(f.S(241), f.S(131)),
                      QPoint(f.S(309) + f.Scale().cardW, f.S(199) + f.Scale().cardH));
-    f.Surface().FillRect(area, QColor(0, 0, 0));
-    f.Surface().FillRect(area.adjusted(1, 1, -1, -1), QColor(192, 192, 192));
-    const CCard* trick = m_engine.GetTrick();
-    const int leader = m_engine.GetLeader();
-    for (int i = 0; i < 4; ++i) {
-        const int s = (leader + i) % 4;
-        if (!trick[s].IsEmpty())
-            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
-    }
-    f.AddDirtyRect(area);
+    const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
+    DrawTrickArea(f, area, true, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
 }
 
 // --- Saved game ---
@@ -896,8 +592,7 @@ bool CHeartsTable::SaveHeartsGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameHearts || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        !(f.m_pickMode || f.m_passMode))
+    if (!CanSaveNow(f.m_pickMode || f.m_passMode))
         return false;
     WriteSavedGameHeader(out, kGameHearts);
     m_engine.Save(out);
@@ -986,23 +681,13 @@ bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s) {
-        const CPlayer* p = m_engine.GetPlayer(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);
     const int selectedCount = f.m_selectedCount;
     f.m_pickMode = f.m_passMode = false;
-    if (!StartTable(seats)) {
-        f.ReturnToTitleScreen();
+    if (!ResumeTable())
         return true;
-    }
-    f.SetDealerText(SeatName(f.m_dealer));
     if (pass) {
         f.SetStatusMessage(QStringLiteral("Choose 3 cards to pass ") +
                            QString::fromLatin1(PassWord(m_passDirection)));
@@ -1017,11 +702,7 @@ bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
     DrawHeartsTable();
     if (pick) {
         // Laid out again for this display size.
-        f.SetStatusMessage(QStringLiteral("Choose card to play."));
-        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-        f.m_pickMode = true;
-        HeartsAutoMouse();
+        StartHumanTurn();
         return true;
     }
     HeartsPlayTricks();

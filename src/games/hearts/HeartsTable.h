@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TrickTableFlow.h"
 #include "games/hearts/HeartsEngine.h"
 #include "games/hearts/HeartsRules.h"
 
@@ -24,7 +24,7 @@ void WriteHeartsRules(const HeartsRules& rules);
 
 // The Hearts game on the main frame: the deal, the passing, the tricks, the score sheet,
 // the game end, the multiplayer branches and the saved game.
-class CHeartsTable : public CGameTable
+class CHeartsTable : public CTrickTable
 {
 public:
     explicit CHeartsTable(CMainFrame& frame);
@@ -36,8 +36,6 @@ public:
     int PassesIn() const { return m_passesIn; }
     bool HandsFaceUp() const { return m_handsFaceUp != 0; }
     bool PointsPlayed() const { return m_pointsPlayed != 0; }
-    // The card at hand position k of the human's hand (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
 
     // CGameTable hooks.
     void NewGame() override { NewHeartsGame(); }
@@ -57,6 +55,7 @@ public:
         OnHeartsRemotePass(seat, cards);
     }
     void OnSeatLost(int seat) override { OnHeartsSeatLost(seat); }
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
 
     void NewHeartsGame();
     void NextHeartsGame();
@@ -80,20 +79,38 @@ public:
     bool ResumeHeartsGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
-    void DealHand();
+    // False when the table ended while a guest received the hands.
+    bool DealHand();
     void SetFirstLeader();
     void ApplyPass(int seat, const CCard cards[3]);
     void PassForComputer(int seat);
-    void AfterCard(int seat, double fromX, double fromY, CCard card);
     void EndOfHand();
     void EndOfGame(int winner);
     void AskForPass();
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void NextGame() override { NextHeartsGame(); }
+    void PlayTricks() override { HeartsPlayTricks(); }
+    bool IsLegalFor(int seat, CCard card) const override
+    {
+        return m_engine.IsLegalPlay(seat, card);
+    }
+    bool PlayCardFor(int seat, CCard card) override { return m_engine.PlayCard(seat, card); }
+    CCard PlayComputerCard(int seat) override;
+    bool EndOfTrick() override;
+    QPoint TrickSpot(int seat) const override;
+    void DrawTrick() override { DrawHeartsTrick(); }
+    void DrawSeatPanels() override { DrawHeartsSeatPanels(); }
+    void HumanAutoMouse() override { HeartsAutoMouse(); }
+    void OnCardOnTrick(int seat, CCard card) override;
+    QString YourTurnText() const override { return QStringLiteral("Choose card to play."); }
+    QString WaitingForText(int seat) const override
+    {
+        return QStringLiteral("Waiting for ") + SeatName(seat) + QStringLiteral(" to play.");
+    }
 
     HeartsTableUi m_ui;
     CHeartsEngine m_engine;

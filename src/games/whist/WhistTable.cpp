@@ -17,6 +17,7 @@
 #include "dialogs/TrumpCardDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/whist/WhistDialogs.h"
 #include "games/whist/WhistRemotePlayer.h"
 #include "gfx/AutoMouse.h"
@@ -48,33 +49,6 @@ int TrumpPhrase(int suit)
     }
 }
 
-// The 12 x 12 suit symbols beside "Trump:", by suit (clubs, diamonds, spades, hearts).
-constexpr const char* kSuitSymbols[4][12] = {
-    {"....####....", "...######...", "...######...", "....####....", ".##..##..##.", "############",
-     "############", ".##..##..##.", ".....##.....", "....####....", "...######...",
-     "............"},
-    {".....##.....", "....####....", "...######...", "..########..", ".##########.", "############",
-     "############", ".##########.", "..########..", "...######...", "....####....",
-     ".....##....."},
-    {".....##.....", "....####....", "...######...", "..########..", ".##########.", "############",
-     "############", ".####..####.", ".....##.....", "....####....", "...######...",
-     "............"},
-    {"............", ".###....###.", "#####..#####", "############", "############", "############",
-     ".##########.", "..########..", "...######...", "....####....", ".....##.....",
-     "............"},
-};
-
-void DrawSuitSymbol(CTableSurface& surface, int x, int y, int suit)
-{
-    if (suit < 0 || suit > 3)
-        return;
-    const QColor color = suit == kDiamonds || suit == kHearts ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    for (int row = 0; row < 12; ++row)
-        for (int col = 0; col < 12; ++col)
-            if (kSuitSymbols[suit][row][col] == '#')
-                surface.FillRect(QRect(x + col, y + row, 1, 1), color);
-}
-
 } // namespace
 
 WhistRules ReadWhistRules()
@@ -93,7 +67,9 @@ void WriteWhistRules(const WhistRules& r)
     WriteRegDword(kWhistKey, QStringLiteral("WinningScore"), static_cast<uint32_t>(r.winningScore));
 }
 
-CWhistTable::CWhistTable(CMainFrame& frame) : CGameTable(frame), m_engine(theDeck(), theRandom())
+CWhistTable::CWhistTable(CMainFrame& frame)
+    : CTrickTable(frame, m_ui, kGameWhist, QStringLiteral("Vantrell - Whist")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -129,25 +105,6 @@ void CWhistTable::InstallDefaultUi()
     };
 }
 
-bool CWhistTable::Running() const
-{
-    return Frame().m_gameKind == kGameWhist && !WaitsAborted();
-}
-
-QString CWhistTable::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
-bool CWhistTable::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndWhistGame();
-    return true;
-}
-
 // --- Rules ---
 
 void CWhistTable::ChangeWhistRules()
@@ -164,108 +121,9 @@ void CWhistTable::ChangeWhistRules()
 
 // --- Start ---
 
-bool CWhistTable::ChooseSeats(SeatRecord seats[4])
+void CWhistTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Getting player information."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        return true;
-    }
-    auto guestAt = [&f](int s) { return f.m_coordinator && f.m_remoteSeat[s]; };
-    auto ask = [&](const QString& status, const QString& title, int count, int excluded,
-                   int chosen[3]) {
-        f.SetStatusMessage(status);
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.chooseCharacters(title, count, excluded, chosen);
-        }
-        f.SetStatusMessage(QString());
-        return ok;
-    };
-    int partner = -1;
-    int chosen[3] = {-1, -1, -1};
-    if (m_rules.teamPlay) {
-        if (!guestAt(2)) {
-            int one[3] = {-1, -1, -1};
-            if (!ask(f.m_coordinator ? QStringLiteral("Choose your partner.")
-                                     : QStringLiteral("Choose a partner."),
-                     QStringLiteral("Choose a partner"), 1, -1, one))
-                return false;
-            partner = one[0];
-        }
-        const int n = (guestAt(1) ? 0 : 1) + (guestAt(3) ? 0 : 1);
-        if (n > 0) {
-            const QString status = f.m_coordinator
-                                       ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                       : QStringLiteral("Choose your 2 opponents.");
-            const QString title = f.m_coordinator
-                                      ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                      : QStringLiteral("Choose your 2 opponents");
-            if (!ask(status, title, n, partner, chosen))
-                return false;
-        }
-    } else {
-        const int n = (guestAt(1) ? 0 : 1) + (guestAt(2) ? 0 : 1) + (guestAt(3) ? 0 : 1);
-        if (n > 0) {
-            const QString status = f.m_coordinator
-                                       ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                       : QStringLiteral("Choose your 3 opponents.");
-            const QString title = f.m_coordinator
-                                      ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                      : QStringLiteral("Choose your 3 opponents");
-            if (!ask(status, title, n, -1, chosen))
-                return false;
-        }
-    }
-    auto seatCharacter = [](SeatRecord& seat, int c) {
-        seat.name = IsValidCharacter(c) ? g_characters[c].name : "";
-        seat.playerId = c;
-        seat.character = c;
-    };
-    int next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (guestAt(s))
-            seats[s] = f.m_seats[s];
-        else if (s == 2 && partner >= 0)
-            seatCharacter(seats[s], partner);
-        else
-            seatCharacter(seats[s], chosen[next++]);
-    }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameWhist);
-        g_coordinatorSession.SendRules(MSG_WHIST_RULES, {m_rules.winningScore, m_rules.teamPlay});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CWhistTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Whist"));
-    f.SetGameKind(kGameWhist);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
+    g_coordinatorSession.SendRules(MSG_WHIST_RULES, {m_rules.winningScore, m_rules.teamPlay});
 }
 
 void CWhistTable::NewWhistGame()
@@ -275,11 +133,9 @@ void CWhistTable::NewWhistGame()
         return;
     if (f.m_guest) {
         WhistRules r;
-        const int got = g_whistRemotePlayer.ReceiveRules(&r.winningScore, &r.teamPlay);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead(
+                [&r] { return g_whistRemotePlayer.ReceiveRules(&r.winningScore, &r.teamPlay); }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -292,18 +148,17 @@ void CWhistTable::NewWhistGame()
     m_handOver = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (f.m_guest)
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-    if (!StartTable(seats))
+    SeatingPlan plan;
+    plan.pick = m_ui.chooseCharacters;
+    plan.partnerFirst = m_rules.teamPlay != 0;
+    plan.guestStatus = QStringLiteral("Getting player information.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
 
     f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;
     if (f.m_dealer < 0) {
-        NetworkFailed(MSG_BAD_FRAME);
+        BadFrame();
         return;
     }
     f.m_leader = WhistFirstLeader(f.m_dealer);
@@ -311,6 +166,12 @@ void CWhistTable::NewWhistGame()
     m_engine.ApplyRules(m_rules);
     if (!DealHand(true) || !Running())
         return;
+    StartFirstTrick();
+}
+
+void CWhistTable::StartFirstTrick()
+{
+    CMainFrame& f = Frame();
     f.m_currentSeat = f.m_leader;
     DrawWhistTable();
     AnnounceTrump();
@@ -328,19 +189,16 @@ bool CWhistTable::DealHand(bool withStatus)
         m_engine.StartHand(f.m_dealer);
         if (withStatus)
             f.SetStatusMessage(QStringLiteral("Getting player information."));
-        for (int i = 0; i < 4; ++i) {
-            int hand[52];
-            const int seat = g_remotePlayer.ReceiveHand(hand);
-            if (seat < 0)
-                return !NetworkFailed(-seat);
-            m_engine.SetHand(seat, hand);
-        }
+        if (!ReceiveDealtHands(13, [this](int seat, const int hand[52]) {
+                int copy[52];
+                std::copy(hand, hand + 52, copy);
+                m_engine.SetHand(seat, copy);
+            }))
+            return false;
         CCard card;
-        const int got = g_remotePlayer.ReceiveCard(&card);
-        if (got != 0)
-            return !NetworkFailed(got);
-        if (!card.IsValid())
-            return !NetworkFailed(MSG_BAD_FRAME);
+        if (!GuestRead([&card] { return g_remotePlayer.ReceiveCard(&card); },
+                       [&card] { return card.IsValid(); }))
+            return false;
         m_engine.SetTrump(card.suit);
         m_trumpCard = card;
     } else {
@@ -384,217 +242,72 @@ void CWhistTable::NextWhistGame()
     m_engine.ResetTotals();
     if (!DealHand(true) || !Running())
         return;
-    f.m_currentSeat = f.m_leader;
-    DrawWhistTable();
-    AnnounceTrump();
-    if (!Running())
-        return;
-    f.m_trickCount = 0;
-    m_engine.StartTrick(f.m_leader);
-    WhistPlayTricks();
+    StartFirstTrick();
 }
 
 void CWhistTable::EndWhistGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameWhist)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    m_engine.FreePlayers();
-    m_handOver = 0;
-    f.m_pickMode = false;
-    f.m_waitRemotePlay = false;
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
+    EndTable();
 }
 
 // --- Tricks ---
 
 void CWhistTable::WhistPlayTricks()
 {
-    CMainFrame& f = Frame();
-    while (Running()) {
-        if (f.m_trickCount == 4) {
-            f.SetStatusMessage(QString());
-            f.m_trickCount = 0;
-            const int winner = m_engine.EndTrick();
-            f.m_leader = winner;
-            DrawWhistSeatPanels();
-            f.FlushDirtyRects();
-            f.m_currentSeat = winner;
-            const QString won = SeatName(winner) + QStringLiteral(" won the trick.");
-            if (winner != 0)
-                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(), PHRASE_TRICK_WON, 0,
-                         true);
-            {
-                CInputHold hold;
-                m_ui.notice(won);
-            }
-            if (winner != 0)
-                m_ui.hideBalloon(winner);
-            if (!Running())
-                return;
-            if (TrickHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
-                EndOfHand();
-                return;
-            }
-            m_engine.StartTrick(winner);
-            DrawWhistTrick();
-            f.FlushDirtyRects();
-            continue;
-        }
-
-        const int seat = f.m_currentSeat;
-        if (seat == 0) {
-            if (f.m_guest) {
-                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
-                    return;
-                }
-            }
-            f.m_pickMode = true;
-            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-            WhistAutoMouse(0);
-            f.SetStatusMessage(QStringLiteral("Select a card to play."));
-            return;
-        }
-
-        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
-                           QStringLiteral(" to play a card."));
-        CCard card;
-        if (f.m_guest) {
-            const int got = g_remotePlayer.ReceiveCard(&card);
-            if (got != 0) {
-                NetworkFailed(got);
-                return;
-            }
-            // The coordinator's card must be one this seat holds and may play.
-            if (!m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card)) {
-                NetworkFailed(MSG_BAD_FRAME);
-                return;
-            }
-        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
-            f.m_waitRemotePlay = true;
-            g_coordinatorSession.SendGo(seat);
-            return;
-        } else {
-            card = seat == f.m_leader ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
-            if (card.IsEmpty()) {
-                CInputHold hold;
-                m_ui.message(QStringLiteral("ERROR: No card chosen!"));
-                return;
-            }
-            if (f.m_coordinator)
-                g_coordinatorSession.SendCard(seat, card, -1, false);
-        }
-        const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-        AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    }
+    RunTrickLoop();
 }
 
-void CWhistTable::AfterCard(int seat, double fromX, double fromY, CCard card)
+bool CWhistTable::EndOfTrick()
 {
     CMainFrame& f = Frame();
-    f.DrawHand(*m_engine.GetPlayer(seat), seat, false);
-    f.FlushDirtyRects();
-    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    f.SetStatusMessage(QString());
+    const int winner = m_engine.EndTrick();
+    f.m_leader = winner;
+    if (!ShowTrickWon(winner, winner, PHRASE_TRICK_WON, 0, false))
+        return false;
+    if (TrickHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
+        EndOfHand();
+        return false;
+    }
+    m_engine.StartTrick(winner);
     DrawWhistTrick();
     f.FlushDirtyRects();
-    ++f.m_trickCount;
-    f.m_currentSeat = (seat + 1) % 4;
+    return true;
 }
 
-CCard CWhistTable::HumanCardAt(int k) const
+CCard CWhistTable::PlayComputerCard(int seat)
 {
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Standard);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
+    return seat == Frame().m_leader ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
+}
+
+QPoint CWhistTable::TrickSpot(int seat) const
+{
+    return QPoint(kTrickX[seat], kTrickY[seat]);
 }
 
 bool CWhistTable::IsWhistCardPlayable(int k) const
 {
-    const CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameWhist || !f.m_pickMode || f.m_currentSeat != 0)
-        return false;
-    const CCard card = HumanCardAt(k);
-    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+    return IsTrickCardPlayable(k);
 }
 
 void CWhistTable::OnWhistCardClick(int k)
 {
-    CMainFrame& f = Frame();
-    if (!IsWhistCardPlayable(k))
-        return;
-    const CCard card = HumanCardAt(k);
-    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
-    const HandLayout layout = f.LayoutHand(0, countBefore);
-    if (!m_engine.PlayCard(0, card))
-        return;
-    f.m_pickMode = false;
-    if (f.m_coordinator)
-        g_coordinatorSession.SendCard(0, card, -1, false);
-    else if (f.m_guest)
-        g_guestSession.SendCard(card, -1);
-    const int steps = countBefore - k - 1;
-    AfterCard(0, layout.left + layout.stepX * steps, layout.top + layout.stepY * steps, card);
-    WhistPlayTricks();
+    OnTrickCardClick(k);
 }
 
 void CWhistTable::OnWhistRemoteCard(int seat, CCard card)
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameWhist || !f.m_coordinator || !f.m_waitRemotePlay || seat < 1 ||
-        seat > 3 || seat != f.m_currentSeat || !f.m_remoteSeat[seat] || !card.IsValid() ||
-        !m_engine.GetPlayer(seat)->HasCard(card) || !m_engine.IsLegalPlay(seat, card))
-        return;
-    if (!m_engine.PlayCard(seat, card))
-        return;
-    f.m_waitRemotePlay = false;
-    g_coordinatorSession.SendCard(seat, card, -1, false);
-    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    WhistPlayTricks();
+    OnTrickRemoteCard(seat, card);
 }
 
 void CWhistTable::OnWhistSeatLost(int seat)
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameWhist || seat < 1 || seat > 3)
-        return;
-    f.m_remoteSeat[seat] = false;
-    // The computer plays the seat from where it stood.
-    if (f.m_waitRemotePlay && f.m_currentSeat == seat) {
-        f.m_waitRemotePlay = false;
-        WhistPlayTricks();
-    }
+    OnTrickSeatLost(seat);
 }
 
 void CWhistTable::WhistAutoMouse(int)
 {
-    CMainFrame& f = Frame();
-    if (!g_autoMouse || !m_engine.GetPlayer(0))
-        return;
-    const int count = m_engine.GetPlayer(0)->GetCardCount();
-    // AutoMouse counts from the left-most card.
-    for (int index = 0; index < count; ++index)
-        if (m_engine.IsLegalPlay(0, HumanCardAt(count - 1 - index))) {
-            f.PointToHandCard(index);
-            return;
-        }
+    PointAtFirstLegal([this](CCard c) { return m_engine.IsLegalPlay(0, c); });
 }
 
 // --- End of a hand and of the game ---
@@ -625,55 +338,20 @@ void CWhistTable::EndOfHand()
     if (!DealHand(false) || !Running())
         return;
     f.m_leader = WhistFirstLeader(f.m_dealer);
-    f.m_currentSeat = f.m_leader;
-    DrawWhistTable();
-    AnnounceTrump();
-    if (!Running())
-        return;
-    m_engine.StartTrick(f.m_leader);
-    f.m_trickCount = 0;
-    WhistPlayTricks();
+    StartFirstTrick();
 }
 
 void CWhistTable::EndOfGame(int winner)
 {
-    CMainFrame& f = Frame();
     const bool team = m_engine.GetTeamPlay() != 0;
     // Team play names the team (0 seats 0 and 2, 1 seats 1 and 3), solo play the seat.
+    bool won[4];
     for (int s = 0; s < 4; ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), team ? s % 2 == winner : s == winner);
+        won[s] = team ? s % 2 == winner : s == winner;
     const QString text = team ? SeatName(winner) + QStringLiteral(" and ") + SeatName(winner + 2) +
                                     QStringLiteral(" won the game.")
                               : SeatName(winner) + QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(winner == 0);
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameWhist)
-        return;
-    if (again)
-        NextWhistGame();
-    else
-        EndWhistGame();
+    FinishGame(won, text);
 }
 
 // --- Drawing ---
@@ -684,14 +362,7 @@ void CWhistTable::DrawWhistTable()
     if (!f.HasSurface() || m_engine.GetPlayer(0) == nullptr)
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
-    for (int s = 0; s < 4; ++s) {
-        // At the end of a hand every hand is shown as it was dealt, face up.
-        const int saved = f.m_faceUp[s];
-        if (m_handOver)
-            f.m_faceUp[s] = 1;
-        f.DrawHand(*m_engine.GetPlayer(s), s, m_handOver != 0);
-        f.m_faceUp[s] = saved;
-    }
+    DrawAllHands(m_handOver != 0);
     DrawWhistTrick();
     DrawWhistSeatPanels();
     f.Surface().BlitToWindow();
@@ -699,8 +370,7 @@ void CWhistTable::DrawWhistTable()
 
 void CWhistTable::DrawWhistSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawWhistSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CWhistTable::DrawWhistSeatPanel(int seat)
@@ -708,58 +378,14 @@ void CWhistTable::DrawWhistSeatPanel(int seat)
     CMainFrame& f = Frame();
     if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    int lineY = 0;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
-        lineY = f.S(280);
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(255)));
-        lineY = f.S(215);
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
-        lineY = f.S(90);
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(255)));
-        lineY = f.S(215);
-        break;
-    }
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
-    const QString lines[2] = {SeatName(seat),
-                              QStringLiteral("Tricks Taken: %1").arg(m_engine.GetTricks(seat))};
-    // A long name runs past the box; what was drawn last time is cleared too.
-    QRect drawn;
-    QRect places[2];
-    for (int i = 0; i < 2; ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i], font);
-        int x = 0;
-        switch (seat) {
-        case 0:
-        case 2:
-            x = f.S(310) - size.width() / 2;
-            break;
-        case 1:
-            x = W + f.S(20);
-            break;
-        default:
-            x = f.S(550) - size.width();
-            break;
-        }
-        places[i] = QRect(QPoint(x, lineY + i * f.S(20)), size);
-        drawn |= places[i];
-    }
-    const QRect cleared = box | m_panelText[seat];
-    f.Surface().FillRect(cleared, g_backColor);
-    for (int i = 0; i < 2; ++i)
-        f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
-    m_panelText[seat] = drawn;
-    f.AddDirtyRect(cleared | drawn);
+    // Seat 1's x counts from the left hand's card width.
+    static const QRect kBoxes[4] = {
+        QRect(QPoint(200, 280), QPoint(440, 325)), QRect(QPoint(20, 195), QPoint(170, 255)),
+        QRect(QPoint(200, 90), QPoint(440, 131)), QRect(QPoint(410, 195), QPoint(552, 255))};
+    const QRect box = ScaledPanelBox(f, seat, kBoxes);
+    DrawTwoLineSeatPanel(f, seat, box, SeatName(seat),
+                         QStringLiteral("Tricks Taken: %1").arg(m_engine.GetTricks(seat)),
+                         m_panelText[seat]);
 }
 
 void CWhistTable::DrawWhistTrick()
@@ -769,20 +395,13 @@ void CWhistTable::DrawWhistTrick()
         return;
     const int W = f.Scale().cardW, H = f.Scale().cardH;
     const QRect area(QPoint(f.S(251), f.S(131)), QPoint(f.S(319) + W, f.S(199) + H));
-    f.Surface().FillRect(area, g_backColor);
+    const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
+    DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(15);
     f.Surface().DrawText(f.S(280), f.S(170) + f.S(10) + H, QStringLiteral("Trump:"), font,
                          QColor(0, 0, 0));
-    DrawSuitSymbol(f.Surface(), f.S(330), f.S(172) + f.S(10) + H, m_engine.GetTrump());
-    const CCard* trick = m_engine.GetTrick();
-    const int leader = m_engine.GetLeader();
-    for (int i = 0; i < 4; ++i) {
-        const int s = (leader + i) % 4;
-        if (!trick[s].IsEmpty())
-            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
-    }
-    f.AddDirtyRect(area);
+    DrawSuitSymbol(f.Surface(), f.S(330), f.S(172) + f.S(10) + H, 12, m_engine.GetTrump());
 }
 
 // --- Saved game ---
@@ -791,7 +410,7 @@ bool CWhistTable::SaveWhistGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameWhist || f.m_coordinator || f.m_guest || g_busy > 0 || !f.m_pickMode)
+    if (!CanSaveNow(f.m_pickMode))
         return false;
     WriteSavedGameHeader(out, kGameWhist);
     m_engine.Save(out);
@@ -858,28 +477,13 @@ bool CWhistTable::ResumeWhistGame(const std::vector<uint8_t>& file)
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s) {
-        const CPlayer* p = m_engine.GetPlayer(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
-    if (!StartTable(seats)) {
-        f.ReturnToTitleScreen();
+    if (!ResumeTable())
         return true;
-    }
-    f.SetDealerText(SeatName(f.m_dealer));
     DrawWhistTable();
     if (pick) {
-        // Laid out again for this display size.
-        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-        f.m_pickMode = true;
-        f.SetStatusMessage(QStringLiteral("Select a card to play."));
-        WhistAutoMouse(0);
+        StartHumanTurn();
         return true;
     }
     WhistPlayTricks();

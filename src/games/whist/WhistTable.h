@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TrickTableFlow.h"
 #include "games/whist/WhistEngine.h"
 #include "games/whist/WhistRules.h"
 
@@ -27,7 +27,7 @@ void WriteWhistRules(const WhistRules& rules);
 
 // The Whist game on the main frame: the deal with its trump card, the tricks, the score
 // sheet, the game end, the multiplayer branches and the saved game.
-class CWhistTable : public CGameTable
+class CWhistTable : public CTrickTable
 {
 public:
     explicit CWhistTable(CMainFrame& frame);
@@ -37,8 +37,6 @@ public:
     const WhistRules& Rules() const { return m_rules; }
     bool HandOver() const { return m_handOver != 0; }
     CCard TrumpCard() const { return m_trumpCard; }
-    // The card at hand position k of the human's hand (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
 
     // CGameTable hooks.
     void NewGame() override { NewWhistGame(); }
@@ -53,6 +51,7 @@ public:
     void EndGame() override { EndWhistGame(); }
     void OnRemoteCard(int seat, CCard card) override { OnWhistRemoteCard(seat, card); }
     void OnSeatLost(int seat) override { OnWhistSeatLost(seat); }
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
 
     void NewWhistGame();
     void NextWhistGame();
@@ -72,18 +71,36 @@ public:
     bool ResumeWhistGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     // Deals (or on a guest receives) a hand with its trump card.
     bool DealHand(bool withStatus);
     void AnnounceTrump();
-    void AfterCard(int seat, double fromX, double fromY, CCard card);
+    void StartFirstTrick();
     void EndOfHand();
     void EndOfGame(int winner);
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override { m_handOver = 0; }
+    void NextGame() override { NextWhistGame(); }
+    void PlayTricks() override { WhistPlayTricks(); }
+    bool IsLegalFor(int seat, CCard card) const override
+    {
+        return m_engine.IsLegalPlay(seat, card);
+    }
+    bool PlayCardFor(int seat, CCard card) override { return m_engine.PlayCard(seat, card); }
+    CCard PlayComputerCard(int seat) override;
+    bool EndOfTrick() override;
+    QPoint TrickSpot(int seat) const override;
+    void DrawTrick() override { DrawWhistTrick(); }
+    void DrawSeatPanels() override { DrawWhistSeatPanels(); }
+    void HumanAutoMouse() override { WhistAutoMouse(0); }
+    QString YourTurnText() const override { return QStringLiteral("Select a card to play."); }
+    QString WaitingForText(int seat) const override
+    {
+        return QStringLiteral("Waiting for ") + SeatName(seat) + QStringLiteral(" to play a card.");
+    }
 
     WhistTableUi m_ui;
     CWhistEngine m_engine;

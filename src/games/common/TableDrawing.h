@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include "cards/Card.h"
+
+class CMainFrame;
+class CTableSurface;
+
+// Drawing every game's table shares: the two-line seat panels, the trick area and the
+// suit symbols. Coordinates given here are already scaled unless a name says design.
+
+// A seat panel: the box cleared (with what the last panel drew past it), the player's
+// name and one more line in "Times New Roman" 18, the name line at the seat's usual
+// height; seats 0 and 2 centred on x 310, seat 1 from the left hand's edge, seat 3 ending
+// at x 550. `lastDrawn` keeps what was drawn for the next time.
+void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QString& name,
+                          const QString& second, QRect& lastDrawn);
+
+// A seat panel's box from its design corners (both inclusive, as QRect(QPoint, QPoint));
+// seat 1's x counts from the right edge of the left hand's cards (the card width).
+QRect ScaledPanelBox(const CMainFrame& f, int seat, const QRect designBoxes[4]);
+
+// The trick area cleared (the table colour, or a grey box with a black border), then the
+// trick's cards from the leader round the table, each at its seat's design spot.
+void DrawTrickArea(CMainFrame& f, const QRect& area, bool greyBox, const CCard trick[], int seats,
+                   int leader, const QPoint designSpots[]);
+
+// The suit's symbol with its top-left at (x, y), `size` pixels square (the 12-pixel
+// picture scaled), red for hearts and diamonds and black for the others. Nothing for a
+// suit outside 0..3.
+void DrawSuitSymbol(CTableSurface& surface, int x, int y, int size, int suit);
