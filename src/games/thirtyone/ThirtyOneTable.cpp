@@ -1143,7 +1143,10 @@ bool CThirtyOneTable::ResumeThirtyOneGame(const std::vector<uint8_t>& file)
     char bytes[8] = {};
     in.Bytes(bytes, magic.size());
     (void)in.Int32(); // the version is not looked at
-    CThirtyOneEngine engine(theDeck(), theRandom());
+    const size_t engineAt = in.Position();
+    // Checked on a deck of its own: the shared deck changes only with a whole file.
+    CDeck deck(theRandom());
+    CThirtyOneEngine engine(deck, theRandom());
     if (!in.Ok() || !engine.Load(in))
         return false;
     CommonTableBlock common;
@@ -1184,8 +1187,14 @@ bool CThirtyOneTable::ResumeThirtyOneGame(const std::vector<uint8_t>& file)
     if ((common.pickMode || common.pickupMode) && seat != 0)
         return false;
 
-    // Whole and consistent: take it over.
-    m_engine = engine;
+    // Whole and consistent: take it over, the stock into the shared deck.
+    {
+        CBlockReader again(file);
+        char header[16] = {};
+        again.Bytes(header, std::min(engineAt, sizeof header));
+        if (!m_engine.Load(again))
+            return false;
+    }
     m_rules = rules;
     m_showDealt = showDealt;
     m_knock.knocked = knocked != 0;
