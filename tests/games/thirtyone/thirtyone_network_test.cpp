@@ -114,6 +114,20 @@ TEST_F(ThirtyOneTableTest, CoordinatorChecksEveryRemoteMoveAndTakesOverALostSeat
         EXPECT_EQ(guest->GetCardCount(), 3);
     }
 
+    // A peer that asks to draw with a go: it gets its card and then owes the discard.
+    PlayOn([&] { return f.m_waitRemotePickup; });
+    ASSERT_TRUE(f.m_waitRemotePickup);
+    f.OnRemoteDraw(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guest->GetCardCount(), 4);
+    ASSERT_TRUE(f.m_waitRemotePlay);
+    f.OnRemoteDraw(2); // a second draw is not a move of the discard
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guest->GetCardCount(), 4);
+    f.OnRemoteCard(2, HeldCard(*guest));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guest->GetCardCount(), 3);
+
     // In a later turn it draws, and its link is lost before it discards.
     PlayOn([&] { return f.m_waitRemotePickup; });
     ASSERT_TRUE(f.m_waitRemotePickup);

@@ -49,6 +49,12 @@ TEST_F(ThirtyOneTableTest, GameStartsAloneWithThreeOpponentsAndPromptsThePickup)
         EXPECT_EQ(m_table->TargetAt(PilePoint().x(), PilePoint().y()),
                   CThirtyOneTable::kDiscardTarget);
         EXPECT_EQ(m_table->TargetAt(f.S(100), f.S(100)), 0);
+        // An empty pile (right after a refill of the stock) takes no click.
+        Engine().Clear();
+        EXPECT_EQ(m_table->TargetAt(PilePoint().x(), PilePoint().y()), 0);
+        m_table->OnThirtyOneCardClick(0);
+        EXPECT_TRUE(f.m_pickupMode);
+        EXPECT_EQ(Engine().GetPlayer(0)->GetCardCount(), 3);
     }
 }
 
