@@ -8,10 +8,10 @@
 #include "games/pinochle/PinochleTable.h"
 #include "games/pitch/AuctionPitchTable.h"
 #include "games/spades/SpadesTable.h"
+#include "games/thirtyone/ThirtyOneTable.h"
 #include "games/whist/WhistTable.h"
 
-// Each game's table registers here once it exists.
-// A title button whose game is not registered yet says so in the status bar.
+// Each game's table registers here.
 void RegisterBuiltInGameTables(CGameRegistry& registry)
 {
     registry.Register(kGameCrazy8, [](CMainFrame& f) { return std::make_unique<CCrazy8Table>(f); });
@@ -26,4 +26,6 @@ void RegisterBuiltInGameTables(CGameRegistry& registry)
     registry.Register(kGameOhHell, [](CMainFrame& f) { return std::make_unique<COhHellTable>(f); });
     registry.Register(kGameCribbage,
                       [](CMainFrame& f) { return std::make_unique<CCribbageTable>(f); });
+    registry.Register(kGameThirtyOne,
+                      [](CMainFrame& f) { return std::make_unique<CThirtyOneTable>(f); });
 }

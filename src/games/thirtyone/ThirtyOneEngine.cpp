@@ -90,6 +90,9 @@ void CThirtyOneEngine::StartHand(int dealer)
     for (int i = 0; i < m_playerCount; ++i)
         if (m_amountLeft[i] == kJustOut)
             m_amountLeft[i] = kLongOut;
+    // The hands and the upcard come from the coordinator; the stock counts them off so
+    // that it empties (and is refilled) when the coordinator's does.
+    m_deck->SkipCards(3 * CountActive() + 1);
 }
 
 void CThirtyOneEngine::SetHand(int seat, const int flags[52])
@@ -318,11 +321,14 @@ bool CThirtyOneEngine::LosesLife(int seat, int blitzOption, bool knocked) const
     return seat != blitzSeat || m_value[seat] == lowest;
 }
 
-void CThirtyOneEngine::DecideLosers(int blitzOption, bool knocked)
+void CThirtyOneEngine::ChargeLosers(int blitzOption, bool knocked)
 {
     ComputeValues();
-    for (int i = 0; i < kSeats; ++i)
-        m_losers[i] = i < m_playerCount && LosesLife(i, blitzOption, knocked);
+    for (int i = 0; i < kSeats; ++i) {
+        m_losers[i] = IsActive(i) && LosesLife(i, blitzOption, knocked);
+        if (m_losers[i])
+            --m_amountLeft[i];
+    }
 }
 
 bool CThirtyOneEngine::AnyLoser() const
@@ -331,13 +337,6 @@ bool CThirtyOneEngine::AnyLoser() const
         if (loser)
             return true;
     return false;
-}
-
-void CThirtyOneEngine::ChargeLosers()
-{
-    for (int i = 0; i < m_playerCount; ++i)
-        if (m_losers[i] && m_amountLeft[i] >= 0)
-            --m_amountLeft[i];
 }
 
 void CThirtyOneEngine::MarkOutPlayers()

@@ -63,12 +63,12 @@ public:
     bool IsSafe(int seat) const;
     // Whether the seat loses a life with the values and amounts as they stand now.
     bool LosesLife(int seat, int blitzOption, bool knocked) const;
-    // Decides the losers of the hand once, from the values before anyone is charged;
-    // that one set then serves the charge, the phrases and the score sheet.
-    void DecideLosers(int blitzOption, bool knocked);
+    // Charges the hand's losers seat by seat from seat 0: each seat's test sees the
+    // charges already made (the high-card rule reads the amounts). The seats charged are
+    // kept, so the phrases and the score sheet show exactly those.
+    void ChargeLosers(int blitzOption, bool knocked);
     bool IsLoser(int seat) const { return IsSeat(seat) && m_losers[seat]; }
     bool AnyLoser() const;
-    void ChargeLosers();
     void MarkOutPlayers();
 
     bool IsActive(int seat) const { return IsSeat(seat) && m_amountLeft[seat] >= 0; }

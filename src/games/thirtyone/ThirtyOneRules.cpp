@@ -53,8 +53,7 @@ int ThirtyOnePlayAgainDealer(int dealer)
 
 void ThirtyOneFinishHand(CThirtyOneEngine& engine, int blitzOption, const ThirtyOneKnock& knock)
 {
-    engine.DecideLosers(blitzOption, knock.knocked);
-    engine.ChargeLosers();
+    engine.ChargeLosers(blitzOption, knock.knocked);
 }
 
 bool ThirtyOneGameOver(const CThirtyOneEngine& engine)

@@ -42,9 +42,9 @@ int ThirtyOneNextDealer(const CThirtyOneEngine& engine, int dealer);
 int ThirtyOneLeader(const CThirtyOneEngine& engine, int dealer);
 int ThirtyOnePlayAgainDealer(int dealer);
 
-// The end of a hand: the losers are decided once, from the values before anyone is
-// charged, and charged. The phrases and the score sheet read the same set
-// (CThirtyOneEngine::IsLoser); CThirtyOneEngine::MarkOutPlayers follows the sheet.
+// The end of a hand: the losers are charged seat by seat. The phrases and the score
+// sheet read the seats charged (CThirtyOneEngine::IsLoser); CThirtyOneEngine::MarkOutPlayers
+// follows the sheet.
 void ThirtyOneFinishHand(CThirtyOneEngine& engine, int blitzOption, const ThirtyOneKnock& knock);
 
 // The score sheet offers "Quit Game" only to a single player who is out with two or more

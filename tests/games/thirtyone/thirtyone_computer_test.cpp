@@ -37,10 +37,8 @@ TEST(ThirtyOneKnock, IntermediateThresholdOnTheFirstTurn)
                 for (int s = 0; s < 4; ++s)
                     t.Hand(s, s == 2 + i ? std::initializer_list<CCard>{CCard(kSpades, kTwo)}
                                          : std::initializer_list<CCard>{CCard(kSpades, kAce)});
-                t.engine.DecideLosers(0, true);
-                t.engine.ChargeLosers();
-                t.engine.DecideLosers(0, true);
-                t.engine.ChargeLosers();
+                t.engine.ChargeLosers(0, true);
+                t.engine.ChargeLosers(0, true);
                 t.engine.MarkOutPlayers();
             }
             ASSERT_EQ(t.engine.CountActive(), 4 - c.seatsOut);
@@ -164,8 +162,7 @@ TEST(ThirtyOneQuit, SimulateRestLeavesOneSeat)
             for (int s = 0; s < 4; ++s)
                 t.Hand(s, s == 0 ? std::initializer_list<CCard>{CCard(kSpades, kTwo)}
                                  : std::initializer_list<CCard>{CCard(kSpades, kAce)});
-            t.engine.DecideLosers(0, true);
-            t.engine.ChargeLosers();
+            t.engine.ChargeLosers(0, true);
         }
         t.engine.MarkOutPlayers();
         t.engine.SimulateRest();

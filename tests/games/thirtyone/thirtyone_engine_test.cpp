@@ -21,8 +21,7 @@ void ChargeSeat(Table& t, int seat)
             t.Hand(i, {CCard(kClubs, kTwo), CCard(kClubs, kThree)});
         else
             t.Hand(i, {CCard(kDiamonds, kAce), CCard(kDiamonds, kKing)});
-    t.engine.DecideLosers(0, true);
-    t.engine.ChargeLosers();
+    t.engine.ChargeLosers(0, true);
 }
 
 } // namespace
@@ -142,9 +141,9 @@ TEST(ThirtyOneLosers, TiesBlitzesAndTheHighCardRule)
          false,
          {true, false, false, true}},
         // Seats 0 and 1 hold the same ranks, ace high, and the lowest values; seats 2 and
-        // 3 hold more but no ace. Nobody is on a last life, so the rule saves nobody and
-        // both lose, although charging seat 0 first would put it on its last life.
-        {"losers decided before the charge",
+        // 3 hold more but no ace. Nobody is on a last life, so seat 0 loses; its charge
+        // puts it on its last life, and the high-card rule then saves seat 1.
+        {"each seat sees the charges made before it",
          {{CCard(kClubs, kAce), d2, s3},
           {CCard(kDiamonds, kAce), c2, CCard(kHearts, kThree)},
           {CCard(kClubs, kKing), CCard(kClubs, kQueen), CCard(kClubs, kJack)},
@@ -152,7 +151,7 @@ TEST(ThirtyOneLosers, TiesBlitzesAndTheHighCardRule)
          {1, 1, 2, 2},
          0,
          true,
-         {true, true, false, false}},
+         {true, false, false, false}},
         {"high-card tie with a seat on its last life saves both",
          {{CCard(kClubs, kAce), d2, s3},
           {CCard(kDiamonds, kAce), c2, CCard(kHearts, kThree)},
@@ -175,8 +174,7 @@ TEST(ThirtyOneLosers, TiesBlitzesAndTheHighCardRule)
                 flags[card.Index()] = 1;
             t.engine.SetHand(i, flags);
         }
-        t.engine.DecideLosers(c.blitzOption, c.knocked);
-        t.engine.ChargeLosers();
+        t.engine.ChargeLosers(c.blitzOption, c.knocked);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(t.engine.IsLoser(i), c.losers[i]) << c.what << " seat " << i;
             EXPECT_EQ(t.engine.GetAmountLeft(i), c.amounts[i] - (c.losers[i] ? 1 : 0))
