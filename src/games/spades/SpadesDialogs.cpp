@@ -16,6 +16,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "frame/MainFrame.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 namespace {
@@ -246,8 +247,7 @@ CSpadesScoreDlg::CSpadesScoreDlg(QWidget* parent, const CSpadesEngine& engine, b
     : QDialog(parent), m_texts(SpadesScoreSheet(engine))
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(480, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
