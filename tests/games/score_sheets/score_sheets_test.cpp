@@ -91,6 +91,35 @@ TEST(ScoreSheets, NoTextRunsIntoTheNextColumnOrOffTheSheet)
     }
 }
 
+// Crazy 8's sheet centres its numbers on their columns.
+TEST(ScoreSheets, Crazy8CentredColumnsKeepApart)
+{
+    const QFontMetrics fm(SheetFont(19));
+    struct Text
+    {
+        int x;
+        QString text;
+        bool centred;
+    };
+    const std::vector<std::vector<Text>> rows = {
+        {{200, "Held in hand", true}, {300, "Score", true}, {390, "Total", true}},
+        {{5, LongestName(fm), false},
+         {200, "-250", true},
+         {300, "-250", true},
+         {390, "-1230", true}},
+    };
+    for (const auto& row : rows) {
+        int lastRight = 0;
+        for (const Text& t : row) {
+            const int w = fm.horizontalAdvance(t.text);
+            const int left = t.centred ? t.x - w / 2 : t.x;
+            EXPECT_GE(left, lastRight + 4) << t.text.toStdString();
+            lastRight = left + w;
+        }
+        EXPECT_LE(lastRight, 460 - 4);
+    }
+}
+
 // The two sheets the players found hard to read, drawn offscreen; written out when
 // VANTRELL_SHOT_DIR names a folder.
 TEST(ScoreSheets, HeartsAndPitchSheetsRender)
