@@ -71,6 +71,9 @@ std::vector<std::string> NumberClipParts(int number)
 
 bool IsPhraseBaseName(std::string_view baseName)
 {
+    // A bare number is spoken under the character's digits and "0000": no phrase halves.
+    if (baseName.size() == 6 && AllDigits(baseName) && baseName.substr(2) == "0000")
+        return IsValidCharacter(Number(baseName.substr(0, 2)) - 1);
     if (baseName.size() != 5 || !AllDigits(baseName))
         return false;
     const int character = Number(baseName.substr(0, 2)) - 1;

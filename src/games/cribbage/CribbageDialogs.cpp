@@ -9,6 +9,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
 
@@ -87,9 +88,9 @@ CribbageCountView MakeCribbageCountView(const CCribbageEngine& engine, int who)
 }
 
 CCribbageCountDlg::CCribbageCountDlg(QWidget* parent, const CribbageCountView& view, bool run)
-    : CCardPictureDlg(parent), m_view(view), m_font(QStringLiteral("Times New Roman"))
+    : CCardPictureDlg(parent), m_view(view)
 {
-    m_font.setPixelSize(std::max(1, m_scale.S(18)));
+    m_font = SheetFont(std::max(1, m_scale.S(18)));
     setWindowTitle(m_view.title);
     const int w = 5 * (m_scale.cardW + m_scale.S(15)) + m_scale.S(35);
     const int h = m_scale.cardH + m_scale.S(190);

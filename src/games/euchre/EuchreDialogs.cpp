@@ -17,6 +17,7 @@
 #include "dialogs/CardDialogsLayout.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
 #include "gfx/TablePictures.h"
@@ -181,10 +182,8 @@ CEuchreScoreDlg::CEuchreScoreDlg(QWidget* parent, const CEuchreEngine& engine, Q
       m_centreOn(centreOn)
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
-    m_summaryFont = QFont(QStringLiteral("Times New Roman"));
-    m_summaryFont.setPixelSize(16);
+    m_font = SheetFont(19);
+    m_summaryFont = SheetFont(16);
     setFixedSize(515, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

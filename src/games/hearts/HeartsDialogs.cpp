@@ -15,6 +15,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 CHeartsRulesDlg::CHeartsRulesDlg(QWidget* parent, const HeartsRules& rules, bool readOnly)
@@ -166,8 +167,7 @@ CHeartsScoreDlg::CHeartsScoreDlg(QWidget* parent, const CHeartsEngine& engine, b
     for (int s = 0; s < 4; ++s)
         if (const CPlayer* p = engine.GetPlayer(s))
             m_names[s] = QString::fromStdString(p->GetName());
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(320, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

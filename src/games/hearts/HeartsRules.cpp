@@ -15,8 +15,10 @@ void HeartsRules::Normalise()
         winningScore = HeartsRules{}.winningScore;
     deuceLead = Switch(deuceLead);
     heartsBrokenBeforeLed = Switch(heartsBrokenBeforeLed);
+    // Any other passing option plays the left, right, across, none cycle; keep it as that
+    // one, so a saved game or a guest gets a value they read the same way.
     if (passOptions < 0 || passOptions > 3)
-        passOptions = 3;
+        passOptions = 2;
     goTo0 = Switch(goTo0);
     shootingAdd26 = Switch(shootingAdd26);
     pointCardsOnFirstTrick = Switch(pointCardsOnFirstTrick);

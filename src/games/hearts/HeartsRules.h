@@ -16,7 +16,7 @@ struct HeartsRules
 
     // Brings values read from the registry, a peer or a file into range: a winning score
     // outside 1..10000 becomes the default, switches become 0 or 1, and an unknown
-    // passing option becomes "None", which is what the rules dialog shows for it.
+    // passing option becomes Left-Right-Across-None, the cycle it plays.
     void Normalise();
 };
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogPlacement.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 namespace {
@@ -163,8 +164,7 @@ COhHellScoreDlg::COhHellScoreDlg(QWidget* parent, const COhHellEngine& engine, b
 {
     setWindowTitle(QStringLiteral("Score"));
     OhHellScoreSheet(engine, m_lines);
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(480, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

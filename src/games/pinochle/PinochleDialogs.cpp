@@ -14,6 +14,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 // --- Rules ---
@@ -173,8 +174,7 @@ CPinochleScoreDlg::CPinochleScoreDlg(QWidget* parent, const CPinochleEngine& eng
 {
     setWindowTitle(QStringLiteral("Score"));
     PinochleScoreSheet(engine, m_rows);
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(480, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

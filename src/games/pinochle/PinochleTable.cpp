@@ -10,6 +10,7 @@
 #include "characters/PhraseTexts.h"
 #include "characters/Phrases.h"
 #include "characters/SpeechBalloon.h"
+#include "characters/SpokenNumbers.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpponentsDlg.h"
@@ -158,8 +159,7 @@ void CPinochleTable::InstallDefaultUi()
         if (text.isEmpty()) {
             // The bare number in the character's own number clips.
             text = QString::number(bid);
-            const std::string base =
-                QStringLiteral("%1000").arg(character + 1, 2, 10, QLatin1Char('0')).toStdString();
+            const std::string base = NumberOnlyBaseName(character);
             SpeakNumberPhrase(base.c_str(), bid, 1);
         }
         if (seat >= 1 && seat <= 3 && f->m_pBalloon[seat])

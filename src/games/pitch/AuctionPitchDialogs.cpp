@@ -15,6 +15,7 @@
 
 #include "app/AppGlobals.h"
 #include "dialogs/DialogPlacement.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 namespace {
@@ -202,8 +203,7 @@ CAuctionPitchScoreDlg::CAuctionPitchScoreDlg(QWidget* parent, const CAuctionPitc
     : QDialog(parent), m_sheet(MakePitchScoreSheet(engine))
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(475, 270);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

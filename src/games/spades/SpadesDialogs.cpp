@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "frame/MainFrame.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 namespace {
@@ -124,20 +127,35 @@ void CSpadesRulesDlg::accept()
 CSpadesBidDlg::CSpadesBidDlg(QWidget* parent, const CSpadesEngine& engine) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Bid"));
-    auto* row = new QHBoxLayout(this);
-    row->setSpacing(2);
+    // Sized from the display factor, in two rows of seven, so that centred on the table it
+    // stays clear of the side players' names at every display size.
+    const auto* frame = qobject_cast<const CMainFrame*>(parent);
+    const DisplayScale scale = frame ? frame->Scale() : DisplayScale::ForSize(0);
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, scale.S(10)));
+    // The program's palette gives every button black text; a refused bid must look refused.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    pal.setColor(QPalette::Disabled, QPalette::Light, QColor(255, 255, 255));
+    setPalette(pal);
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(scale.S(2), scale.S(2), scale.S(2), scale.S(2));
+    grid->setSpacing(scale.S(1));
     for (int n = 0; n <= 13; ++n) {
         const QString caption =
             n == 0 && engine.GetNilOptions() != 0 ? QStringLiteral("nil") : QString::number(n);
         auto* b = new QPushButton(caption, this);
         b->setAutoDefault(false);
-        b->setFixedWidth(std::max(28, b->fontMetrics().horizontalAdvance(caption) + 10));
+        b->setFont(font);
+        b->setFixedSize(std::max(scale.S(16), QFontMetrics(font).horizontalAdvance(caption) + 2),
+                        scale.S(18));
         b->setEnabled(engine.IsAllowedBid(0, n));
         connect(b, &QPushButton::clicked, this, [this, n] {
             m_bid = n;
             done(QDialog::Accepted);
         });
-        row->addWidget(b);
+        grid->addWidget(b, n / 7, n % 7);
         m_buttons[n] = b;
     }
     adjustSize();
@@ -230,8 +248,7 @@ CSpadesScoreDlg::CSpadesScoreDlg(QWidget* parent, const CSpadesEngine& engine, b
     : QDialog(parent), m_texts(SpadesScoreSheet(engine))
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(480, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

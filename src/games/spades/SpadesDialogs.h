@@ -40,8 +40,9 @@ private:
     QRadioButton* m_nil[3] = {};     // none, without passing, with passing
 };
 
-// The human's bid: fourteen buttons "0" to "13", those the engine does not allow seat 0
-// now disabled. Only a button ends it: Enter and Escape do nothing.
+// The human's bid: fourteen buttons "0" to "13" in two rows, those the engine does not
+// allow seat 0 now disabled and drawn so. Only a button ends it: Enter and Escape do
+// nothing.
 class CSpadesBidDlg : public QDialog
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
 CWhistRulesDlg::CWhistRulesDlg(QWidget* parent, const WhistRules& rules, bool readOnly)
@@ -121,8 +122,7 @@ CWhistScoreDlg::CWhistScoreDlg(QWidget* parent, const CWhistEngine& engine, QWid
         tricks[s] = engine.GetTricks(s);
     }
     m_texts = WhistScoreSheet(names, tricks, hand, totals, engine.GetTeamPlay() != 0);
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = SheetFont(19);
     setFixedSize(480, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

@@ -71,7 +71,7 @@ TEST(HeartsRules, NormaliseBringsStoredValuesIntoRange)
     r.goTo0 = -1;
     r.Normalise();
     EXPECT_EQ(r.winningScore, 100);
-    EXPECT_EQ(r.passOptions, 3);
+    EXPECT_EQ(r.passOptions, 2); // the cycle an unknown option plays
     EXPECT_EQ(r.deuceLead, 1);
     EXPECT_EQ(r.goTo0, 1);
 
