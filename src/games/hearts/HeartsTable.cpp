@@ -115,7 +115,12 @@ void CHeartsTable::InstallDefaultUi()
 void CHeartsTable::ChangeHeartsRules()
 {
     m_rules = ReadHeartsRules();
-    CHeartsRulesDlg dlg(&Frame(), m_rules, false);
+    // The dialog shows an unknown stored passing option as "None" (OK then stores 3),
+    // though a game started from it plays the left, right, across, none cycle.
+    HeartsRules shown = m_rules;
+    shown.passOptions =
+        static_cast<int32_t>(ReadRegDword(kHeartsKey, QStringLiteral("PassOptions"), 0));
+    CHeartsRulesDlg dlg(&Frame(), shown, false);
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_rules = dlg.Rules();

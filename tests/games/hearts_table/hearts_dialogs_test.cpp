@@ -16,17 +16,18 @@ TEST_F(HeartsTableTest, ChangeRulesNormalisesWhatIsStoredAndWritesWhatOkGives)
 {
     WriteRegDword(kHeartsKey, "PassOptions", 7);
     WriteRegDword(kHeartsKey, "WinningScore", 50);
-    // An unknown passing option is shown as the cycle it plays.
-    bool cycleShown = false;
+    // An unknown passing option opens on "None" and OK stores 3; a game plays it as the
+    // left, right, across, none cycle (hearts_pass_options_table_test).
+    bool noneShown = false;
     OnNextModalOf<CHeartsRulesDlg>([&](CHeartsRulesDlg* dlg) {
-        cycleShown = static_cast<QRadioButton*>(dlg->Control(1052))->isChecked();
+        noneShown = static_cast<QRadioButton*>(dlg->Control(1053))->isChecked();
         static_cast<QCheckBox*>(dlg->Control(1055))->setChecked(false);
         static_cast<QRadioButton*>(dlg->Control(1084))->setChecked(true);
         dlg->accept();
     });
     m_frame->OnCommand(ID_RULES_HEARTS);
-    EXPECT_TRUE(cycleShown);
-    EXPECT_EQ(ReadRegDword(kHeartsKey, "PassOptions", 0), 2u);
+    EXPECT_TRUE(noneShown);
+    EXPECT_EQ(ReadRegDword(kHeartsKey, "PassOptions", 0), 3u);
     EXPECT_EQ(ReadRegDword(kHeartsKey, "WinningScore", 0), 50u);
     EXPECT_EQ(ReadRegDword(kHeartsKey, "HeartsBrokenBeforeLed", 1), 0u);
     EXPECT_EQ(ReadRegDword(kHeartsKey, "ShootingAdd26", 0), 1u);
