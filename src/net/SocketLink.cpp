@@ -118,6 +118,7 @@ void CSocketLink::Attach(int socket, const sockaddr_in& peer)
     m_peer = peer;
     m_shutDown = false;
     m_stopWriter = false;
+    m_writerDone = false;
     m_connected = true;
     m_writer = std::thread(&CSocketLink::WriterLoop, this);
 }
@@ -140,7 +141,12 @@ int CSocketLink::Read(void* frame, int size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            SetError(n == 0 ? 0 : errno, "connection ended");
+            // A peer's reset may already have been reported to the writer; an end of
+            // stream after it must not wipe that error out.
+            if (n < 0)
+                SetError(errno, "connection ended");
+            else if (LastError() == 0)
+                SetError(0, "connection ended");
             m_connected = false;
             return 0;
         }
@@ -165,6 +171,18 @@ int CSocketLink::Write(const void* message, int length)
 
 void CSocketLink::WriterLoop()
 {
+    struct Done
+    {
+        CSocketLink* link;
+        ~Done()
+        {
+            {
+                std::lock_guard<std::mutex> lock(link->m_sendMutex);
+                link->m_writerDone = true;
+            }
+            link->m_writerFinished.notify_all();
+        }
+    } done{this};
     for (;;) {
         NetFrame frame;
         {
@@ -205,12 +223,21 @@ void CSocketLink::Shutdown()
 void CSocketLink::Close()
 {
     if (m_writer.joinable()) {
-        // Let frames already queued leave (the last move, a quit), then stop.
+        // Let frames already queued leave (the last move, a quit), then stop; a peer that
+        // has stopped reading gets a moment, then the connection is cut under the writer
+        // so the user interface never waits on it.
+        bool flushed;
         {
-            std::lock_guard<std::mutex> lock(m_sendMutex);
+            std::unique_lock<std::mutex> lock(m_sendMutex);
             m_stopWriter = true;
+            m_sendReady.notify_one();
+            flushed = m_writerFinished.wait_for(lock, std::chrono::milliseconds(kCloseFlushMs),
+                                                [this] { return m_writerDone; });
+            if (!flushed)
+                m_sendQueue.clear();
         }
-        m_sendReady.notify_one();
+        if (!flushed && m_dataSocket >= 0)
+            ::shutdown(m_dataSocket, SHUT_RDWR);
         m_writer.join();
     }
     if (m_dataSocket >= 0) {

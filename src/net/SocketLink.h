@@ -15,6 +15,8 @@
 constexpr uint16_t kLinkPort = 5845;
 constexpr uint16_t kDiscoveryPort = 54806;
 constexpr int kConnectTimeoutMs = 5000;
+// How long Close lets frames already queued leave before it cuts the connection.
+constexpr int kCloseFlushMs = 1000;
 
 // A TCP link. The coordinator opens one to each guest; a guest's listener becomes one
 // when it accepts. Frames are assembled from partial reads; sending goes through a queue
@@ -55,6 +57,8 @@ private:
     std::condition_variable m_sendReady;
     std::deque<NetFrame> m_sendQueue;
     bool m_stopWriter = false;
+    bool m_writerDone = false;
+    std::condition_variable m_writerFinished;
     std::thread m_writer;
     std::atomic<bool> m_shutDown{false};
 };

@@ -125,6 +125,69 @@ TEST(SocketLink, ShutdownEndsABlockedReadPromptly)
     EXPECT_TRUE(guest.listener.ClosedLocally());
 }
 
+TEST(SocketLink, CloseReturnsPromptlyWhenThePeerHasStoppedReading)
+{
+    ListeningGuest guest; // accepts, then never reads
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", guest.listener.BoundPort()));
+    ASSERT_TRUE(guest.accepted.get());
+    uint8_t frame[128] = {4};
+    for (int i = 0; i < 100000; ++i)
+        coordinator.Write(frame, 128);
+    auto closing = std::async(std::launch::async, [&] { coordinator.Close(); });
+    const bool prompt = closing.wait_for(5s) == std::future_status::ready;
+    if (!prompt)
+        guest.listener.Close(); // free the stuck writer so the test can end
+    closing.get();
+    EXPECT_TRUE(prompt);
+    EXPECT_FALSE(coordinator.IsConnected());
+}
+
+TEST(SocketLink, PeerResetUnderLoadRecordsOneErrorSafely)
+{
+    // The reader and the writer both fail when the peer resets; the error they store is
+    // read meanwhile from a third thread.
+    for (int round = 0; round < 5; ++round) {
+        const int listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::listen(listenFd, 1), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
+        CSocketLink coordinator;
+        ASSERT_TRUE(coordinator.Open("127.0.0.1", ntohs(a.sin_port)));
+        const int peer = ::accept(listenFd, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+        std::atomic<bool> stop{false};
+        std::thread reader([&] {
+            uint8_t in[128];
+            while (coordinator.Read(in, 128) > 0) {
+            }
+        });
+        std::thread watcher([&] {
+            while (!stop)
+                (void)coordinator.LastErrorText().size();
+        });
+        uint8_t frame[128] = {4};
+        for (int i = 0; i < 2000; ++i)
+            coordinator.Write(frame, 128);
+        // A reset rather than an orderly end.
+        const linger hard{1, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::close(peer);
+        for (int i = 0; i < 2000 && coordinator.IsConnected(); ++i)
+            coordinator.Write(frame, 128);
+        reader.join();
+        stop = true;
+        watcher.join();
+        EXPECT_NE(coordinator.LastError(), 0);
+        coordinator.Close();
+        ::close(listenFd);
+    }
+}
+
 TEST(SocketListener, CancelEndsAcceptAndPortIsFreeAgain)
 {
     CSocketListener first;
