@@ -254,6 +254,11 @@ bool CNetCommands::ListenNetwork()
         return false;
     }
 
+    // The greeting goes out as the coordinator connects, so a peer that is not one is
+    // turned away and the wait goes on.
+    listener->SetGreeting(
+        EncodeNetMessage(MakeHello(m_host.LocalPlayer().name, m_host.LocalPlayer().character)),
+        m_settings.greetingSettleMs);
     std::atomic<bool> cancelled{false};
     std::atomic<bool> accepted{false};
     CSocketListener* raw = listener.get();
@@ -284,7 +289,6 @@ bool CNetCommands::ListenNetwork()
     }
 
     m_guest.Start(std::move(listener));
-    m_guest.SendHello(m_host.LocalPlayer().name, m_host.LocalPlayer().character);
     m_host.Guest() = true;
     m_host.RebuildTitleScreen();
     m_host.CreateChat(true);

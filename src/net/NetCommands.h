@@ -27,6 +27,8 @@ struct NetSettings
     int discoveryWindowMs = 3000;
     int connectTimeoutMs = kConnectTimeoutMs;
     int helloTimeoutMs = 10000;
+    // How long a peer that connected to a listening guest must stay after the greeting.
+    int greetingSettleMs = 300;
     int cancelPauseMs = 800;
     // The modems to offer; unset: the serial devices found on this machine.
     std::optional<std::vector<std::string>> modems;

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -320,9 +321,63 @@ bool CSocketListener::Accept()
             ::close(s);
             return false;
         }
+        if (m_hasGreeting) {
+            const int greeted = Greet(s);
+            if (greeted != 1) {
+                ::close(s);
+                if (greeted < 0) {
+                    m_acceptState = 0;
+                    return false;
+                }
+                continue;
+            }
+        }
         Attach(s, peer);
         m_acceptState = 2;
+        // Linked: nobody else may connect and sit unanswered in the backlog.
+        CloseFd(m_listenSocket);
         return true;
+    }
+}
+
+void CSocketListener::SetGreeting(const NetFrame& greeting, int settleMs)
+{
+    m_greeting = greeting;
+    m_settleMs = settleMs;
+    m_hasGreeting = true;
+}
+
+int CSocketListener::Greet(int socket)
+{
+    // Bounded: a peer that takes nothing is not a coordinator.
+    const timeval sendLimit{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    size_t sent = 0;
+    while (sent < m_greeting.size()) {
+        const ssize_t n =
+            ::send(socket, m_greeting.data() + sent, m_greeting.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        sent += static_cast<size_t>(n);
+    }
+    const timeval noLimit{0, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &noLimit, sizeof noLimit);
+    // A coordinator reads the greeting and stays; a frame it sends meanwhile (a chat line)
+    // is left for the reader.
+    pollfd fds[2] = {{socket, POLLRDHUP, 0}, {m_acceptCancelFd, POLLIN, 0}};
+    for (;;) {
+        const int n = ::poll(fds, 2, m_settleMs);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 0;
+        if ((fds[1].revents & POLLIN) || m_acceptState != 1)
+            return -1;
+        if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR))
+            return 0;
+        return 1;
     }
 }
 

@@ -72,6 +72,10 @@ public:
 
     // Binds and listens; false with the error stored when the port is taken.
     bool Open(const std::string& bindAddress = "0.0.0.0", uint16_t port = kLinkPort);
+    // With a greeting set, Accept sends it to each peer that connects and takes the peer
+    // only when it is still there settleMs later; one that hangs up (a port scan) is
+    // dropped and the wait goes on.
+    void SetGreeting(const NetFrame& greeting, int settleMs);
     bool Accept() override;
     bool CancelAccept() override;
     void Close() override;
@@ -83,6 +87,12 @@ private:
     int m_acceptCancelFd = -1;
     std::atomic<int> m_acceptState{0}; // 0 idle or cancelled, 1 accepting, 2 accepted
     uint16_t m_boundPort = 0;
+    bool m_hasGreeting = false;
+    NetFrame m_greeting{};
+    int m_settleMs = 0;
+
+    // 1 the peer took the greeting and stayed, 0 it went away, -1 the wait was cancelled.
+    int Greet(int socket);
 };
 
 // One answer to the coordinator's discovery broadcast.

@@ -146,7 +146,7 @@ TEST(SocketLink, CloseReturnsPromptlyWhenThePeerHasStoppedReading)
 TEST(SocketLink, PeerResetUnderLoadRecordsOneErrorSafely)
 {
     // The reader and the writer both fail when the peer resets; the error they store is
-    // read meanwhile from a third thread.
+    // read meanwhile from a third thread (the case is for the thread sanitizer).
     for (int round = 0; round < 5; ++round) {
         const int listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -182,7 +182,8 @@ TEST(SocketLink, PeerResetUnderLoadRecordsOneErrorSafely)
         reader.join();
         stop = true;
         watcher.join();
-        EXPECT_NE(coordinator.LastError(), 0);
+        EXPECT_FALSE(coordinator.IsConnected());
+        EXPECT_FALSE(coordinator.LastErrorText().empty());
         coordinator.Close();
         ::close(listenFd);
     }
@@ -207,6 +208,43 @@ TEST(SocketListener, CancelEndsAcceptAndPortIsFreeAgain)
 
     CSocketListener again;
     EXPECT_TRUE(again.Open("127.0.0.1", port));
+}
+
+TEST(SocketListener, OnlyAPeerThatTakesTheGreetingBecomesTheLink)
+{
+    CSocketListener listener;
+    ASSERT_TRUE(listener.Open("127.0.0.1", 0));
+    const uint16_t port = listener.BoundPort();
+    NetFrame hello{};
+    hello[0] = 1;
+    hello[12] = 'G';
+    listener.SetGreeting(hello, 200);
+    auto accepted = std::async(std::launch::async, [&] { return listener.Accept(); });
+
+    // A scan connects and hangs up at once, with an orderly end and with a reset.
+    ::close(RawConnect(port));
+    const int reset = RawConnect(port);
+    const linger hard{1, 0};
+    ::setsockopt(reset, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    ::close(reset);
+    EXPECT_EQ(accepted.wait_for(600ms), std::future_status::timeout);
+
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", port));
+    ASSERT_TRUE(accepted.get());
+    uint8_t frame[128];
+    ASSERT_EQ(coordinator.Read(frame, 128), 128);
+    EXPECT_EQ(frame[0], 1);
+    EXPECT_EQ(frame[12], 'G');
+
+    // Linked: the port takes no more connections.
+    CSocketLink late;
+    EXPECT_FALSE(late.Open("127.0.0.1", port, 500));
+    // The link itself works both ways.
+    uint8_t go[12] = {6};
+    coordinator.Write(go, 12);
+    ASSERT_EQ(listener.Read(frame, 128), 128);
+    EXPECT_EQ(frame[0], 6);
 }
 
 TEST(SocketLink, ConnectingToNobodyFailsWithAnError)
