@@ -19,7 +19,8 @@ class QWidget;
 // tests put every side on its own 127.0.0.x and ports.
 struct NetSettings
 {
-    std::vector<std::string> discoveryTargets{"255.255.255.255"};
+    // Empty: every broadcast address of this machine.
+    std::vector<std::string> discoveryTargets;
     std::string discoveryBind = "0.0.0.0"; // the coordinator's discovery socket
     std::string listenAddress = "0.0.0.0"; // the guest's listener and responder
     uint16_t linkPort = kLinkPort;

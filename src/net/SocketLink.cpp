@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -11,6 +13,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -56,9 +59,8 @@ int PollWithCancel(int fd, short events, int cancelFd, int timeoutMs)
     }
 }
 
-const char kRequestMagic[] = "VANTRELL-DISCOVER";
-const char kAnswerMagic[] = "VANTRELL-HERE";
-constexpr size_t kAnswerMagicOffset = 200;
+constexpr size_t kDiscoveryNameBytes = 39;
+constexpr size_t kMaxRememberedSenders = 4096;
 
 } // namespace
 
@@ -396,35 +398,54 @@ void CSocketListener::Close()
     CloseFd(m_acceptCancelFd);
 }
 
-bool IsDiscoveryRequest(const uint8_t* data, size_t size)
+bool IsDiscoveryRequest(const uint8_t* /*data*/, size_t size)
 {
-    return size >= sizeof kRequestMagic &&
-           std::memcmp(data, kRequestMagic, sizeof kRequestMagic) == 0;
+    return size == kDiscoveryDatagramSize;
 }
 
 std::vector<uint8_t> MakeDiscoveryAnswer(const std::string& playerName)
 {
     std::vector<uint8_t> answer(kDiscoveryDatagramSize, 0);
-    const size_t length = std::min<size_t>(playerName.size(), kAnswerMagicOffset - 1);
+    const size_t length = std::min<size_t>(playerName.size(), kDiscoveryDatagramSize - 1);
     std::memcpy(answer.data(), playerName.data(), length);
-    std::memcpy(answer.data() + kAnswerMagicOffset, kAnswerMagic, sizeof kAnswerMagic);
     return answer;
 }
 
 bool ParseDiscoveryAnswer(const uint8_t* data, size_t size, std::string& name)
 {
-    if (size < kAnswerMagicOffset + sizeof kAnswerMagic ||
-        std::memcmp(data + kAnswerMagicOffset, kAnswerMagic, sizeof kAnswerMagic) != 0)
+    if (size == 0)
         return false;
-    const void* zero = std::memchr(data, 0, kAnswerMagicOffset);
-    if (!zero)
-        return false;
-    const size_t length = static_cast<const uint8_t*>(zero) - data;
-    name.assign(reinterpret_cast<const char*>(data), std::min<size_t>(length, 39));
+    const void* zero = std::memchr(data, 0, size);
+    const size_t length =
+        zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) : size;
+    name.assign(reinterpret_cast<const char*>(data), std::min(length, kDiscoveryNameBytes));
     // Never cut a UTF-8 character in half.
-    while (!name.empty() && length > 39 && (static_cast<uint8_t>(data[name.size()]) & 0xC0) == 0x80)
+    while (!name.empty() && length > kDiscoveryNameBytes &&
+           (static_cast<uint8_t>(data[name.size()]) & 0xC0) == 0x80)
         name.pop_back();
     return true;
+}
+
+std::vector<std::string> DiscoveryBroadcastTargets()
+{
+    std::vector<std::string> targets{"255.255.255.255"};
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return targets;
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !i->ifa_broadaddr ||
+            !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) ||
+            (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* b = reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
+        if (!::inet_ntop(AF_INET, &b->sin_addr, text, sizeof text))
+            continue;
+        if (std::find(targets.begin(), targets.end(), text) == targets.end())
+            targets.emplace_back(text);
+    }
+    ::freeifaddrs(list);
+    return targets;
 }
 
 bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
@@ -445,20 +466,28 @@ bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
             ::close(s);
         return false;
     }
-    uint8_t request[kDiscoveryDatagramSize] = {};
-    std::memcpy(request, kRequestMagic, sizeof kRequestMagic);
-    for (const std::string& address : targets) {
+    const uint8_t request[kDiscoveryDatagramSize] = {};
+    // One refused target (the limited broadcast without a default route) does not end the
+    // search while another request got out.
+    int firstError = 0;
+    bool anySent = false;
+    for (const std::string& address : targets.empty() ? DiscoveryBroadcastTargets() : targets) {
         sockaddr_in target{};
         target.sin_family = AF_INET;
         target.sin_port = htons(port);
-        if (!ParseAddress(address, target.sin_addr) ||
+        if (ParseAddress(address, target.sin_addr) &&
             ::sendto(s, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&target),
-                     sizeof target) < 0) {
-            if (error)
-                *error = errno ? errno : EINVAL;
-            ::close(s);
-            return false;
+                     sizeof target) == static_cast<ssize_t>(sizeof request)) {
+            anySent = true;
+        } else if (!firstError) {
+            firstError = errno ? errno : EINVAL;
         }
+    }
+    if (!anySent) {
+        if (error)
+            *error = firstError;
+        ::close(s);
+        return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
     for (;;) {
@@ -503,6 +532,7 @@ bool CDiscoveryResponder::Start(const std::string& playerName, int* error,
         return false;
     }
     m_name = playerName;
+    m_lastAnswer.clear();
     m_cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread(&CDiscoveryResponder::Loop, this);
     return true;
@@ -519,8 +549,21 @@ void CDiscoveryResponder::Loop()
         socklen_t len = sizeof from;
         const ssize_t n = ::recvfrom(m_socket, request, sizeof request, 0,
                                      reinterpret_cast<sockaddr*>(&from), &len);
-        if (n <= 0 || !IsDiscoveryRequest(request, static_cast<size_t>(n)))
+        if (n <= 0 || !IsDiscoveryRequest(request, static_cast<size_t>(n)) ||
+            from.sin_family != AF_INET)
             continue;
+        const auto now = std::chrono::steady_clock::now();
+        const uint32_t sender = from.sin_addr.s_addr;
+        const auto last = m_lastAnswer.find(sender);
+        if (last != m_lastAnswer.end() && now - last->second < m_answerInterval)
+            continue;
+        if (m_lastAnswer.size() >= kMaxRememberedSenders)
+            std::erase_if(m_lastAnswer, [this, now](const auto& entry) {
+                return now - entry.second >= m_answerInterval;
+            });
+        if (m_lastAnswer.size() >= kMaxRememberedSenders)
+            continue; // a flood from many addresses: answer again once it has passed
+        m_lastAnswer[sender] = now;
         ::sendto(m_socket, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from),
                  len);
     }

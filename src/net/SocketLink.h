@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>
@@ -105,13 +107,17 @@ struct DiscoveryRecord
 constexpr int kMaxDiscoveryRecords = 1000;
 constexpr int kDiscoveryDatagramSize = 256;
 
-// Coordinator: sends one request to each target (the broadcast address by default) and
-// collects answers for windowMs. cancelFd, when
-// not -1, is an eventfd that ends the collection early. On a socket failure returns false
-// with the error number in *error.
+// Where a discovery request goes: the limited broadcast address and the broadcast address
+// of every interface that is up (a network without a default route refuses the former).
+std::vector<std::string> DiscoveryBroadcastTargets();
+
+// Coordinator: sends one request to each target (empty: DiscoveryBroadcastTargets()) and
+// collects answers for windowMs. cancelFd, when not -1, is an eventfd that ends the
+// collection early. Fails with the error number in *error when the socket cannot be made
+// or no request could be sent at all.
 bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
-                  const std::vector<std::string>& targets = {"255.255.255.255"},
-                  uint16_t port = kDiscoveryPort, int windowMs = 3000, int cancelFd = -1,
+                  const std::vector<std::string>& targets = {}, uint16_t port = kDiscoveryPort,
+                  int windowMs = 3000, int cancelFd = -1,
                   const std::string& bindAddress = "0.0.0.0");
 
 // Guest: answers discovery requests with the player's name while listening.
@@ -122,6 +128,8 @@ public:
     // Binds the discovery port and starts answering; false with *error when it is taken.
     bool Start(const std::string& playerName, int* error,
                const std::string& bindAddress = "0.0.0.0", uint16_t port = kDiscoveryPort);
+    // The least time between two answers to one sender (one second unless set).
+    void SetAnswerInterval(std::chrono::milliseconds interval) { m_answerInterval = interval; }
     // Stops answering, closes the socket and joins the thread.
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
@@ -130,13 +138,18 @@ private:
     void Loop();
 
     std::string m_name;
+    // When each sender was last answered: at most one answer a second to any address, so
+    // forged requests cannot turn the responder into an amplifier.
+    std::map<uint32_t, std::chrono::steady_clock::time_point> m_lastAnswer;
+    std::chrono::milliseconds m_answerInterval{1000};
     int m_socket = -1;
     int m_cancelFd = -1;
     std::thread m_thread;
 };
 
-// Shared by the request and the answers, so a stray datagram on the port is ignored.
+// A request is a datagram of exactly the request size; its content carries nothing.
 bool IsDiscoveryRequest(const uint8_t* data, size_t size);
+// The answer: the player's name, NUL-terminated, at the start of a request-sized datagram.
 std::vector<uint8_t> MakeDiscoveryAnswer(const std::string& playerName);
-// The name of an answer, or false when the datagram is not one.
+// The name an answer begins with, cut to 39 bytes; false for an empty datagram.
 bool ParseDiscoveryAnswer(const uint8_t* data, size_t size, std::string& name);
