@@ -113,7 +113,7 @@ public:
     int Write(const void* message, int length) override;
     void Shutdown() override;
     void Close() override;
-    // Drops whatever waits in the port in both directions.
+    // Drops whatever waits unread in the port; what this side wrote still goes out.
     void PurgePort();
 
 protected:

@@ -21,6 +21,7 @@
 #include "fake_modem_line.h"
 #include "net/ModemLink.h"
 #include "net/NetErrors.h"
+#include "net/SerialPort.h"
 
 namespace {
 
@@ -599,6 +600,48 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
     ASSERT_EQ(reader.Frames().size(), 1u);
     EXPECT_EQ(Word(reader.Frames()[0].data(), 1), 9);
     EXPECT_EQ(acks, 1);
+}
+
+TEST(SerialPort, PurgeKeepsWhatIsStillLeavingAndDropsWhatCameIn)
+{
+    // The pty's far end reads nothing yet: like a real line, bytes written wait in the
+    // driver's queue for longer than the program takes to purge.
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    CSerialPort port;
+    int error = 0;
+    ASSERT_TRUE(port.Open(name, 115200, false, &error)) << error;
+    termios tio{};
+    ::tcgetattr(master, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(master, TCSANOW, &tio);
+
+    const uint8_t stale[7] = {'s', 't', 'a', 'l', 'e', '!', '!'};
+    ASSERT_EQ(::write(master, stale, sizeof stale), 7);
+    std::vector<uint8_t> block(50, 'B');
+    const int cancel = ::eventfd(0, EFD_NONBLOCK);
+    ASSERT_TRUE(port.WriteAll(block.data(), block.size(), 1000, cancel));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the stale bytes are in
+    port.Purge();
+
+    std::vector<uint8_t> got(100);
+    size_t total = 0;
+    pollfd p{master, POLLIN, 0};
+    while (total < 50 && ::poll(&p, 1, 500) == 1) {
+        const ssize_t n = ::read(master, got.data() + total, got.size() - total);
+        if (n <= 0)
+            break;
+        total += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(total, 50u);
+    uint8_t in[16];
+    EXPECT_EQ(port.Read(in, sizeof in, 100, 20, cancel), CSerialPort::kTimedOut);
+    port.Close();
+    ::close(cancel);
+    ::close(slave);
+    ::close(master);
 }
 
 TEST(ModemLink, RoundTripOverAPty)
