@@ -263,6 +263,7 @@ std::string CModemLink::ReadResult(int waitMs, bool skipRing)
             return {};
         }
         if (c == '\r' || c == '\n') {
+            ReportLineState(line);
             if (IsFinalResult(line) || (!skipRing && line == "RING"))
                 return line;
             line.clear();
@@ -270,6 +271,20 @@ std::string CModemLink::ReadResult(int waitMs, bool skipRing)
             line.push_back(static_cast<char>(c));
         }
     }
+}
+
+void CModemLink::ReportLineState(const std::string& line)
+{
+    if (line == "BUSY")
+        ReportCallState(ModemCallState::Busy);
+    else if (line == "NO CARRIER")
+        ReportCallState(ModemCallState::Disconnected);
+    else if (line == "NO DIALTONE" || line == "NO DIAL TONE")
+        ReportCallState(ModemCallState::NoDialtone);
+    else if (line == "RINGING")
+        ReportCallState(ModemCallState::Ringback);
+    else if (line == "RING" && m_answering)
+        ReportCallState(ModemCallState::Answering);
 }
 
 bool CModemLink::Command(const std::string& command, const char* expected, int waitMs)
@@ -556,6 +571,7 @@ void CModemLink::PurgePort()
 
 bool CModemAnswerLink::Open()
 {
+    m_answering = true;
     if (!OpenPort())
         return false;
     if (m_direct)
@@ -581,7 +597,6 @@ bool CModemAnswerLink::Accept()
             result = ReadResult(-1, false);
         while (result == "OK"); // a late reply to the set-up, not a call
         if (result == "RING") {
-            ReportCallState(ModemCallState::Answering);
             static const uint8_t answer[] = {'A', 'T', 'A', '\r'};
             if (!WriteRaw(answer, sizeof answer)) {
                 FailWith(m_closing ? kModemErrCancelled : m_port.LastError(),

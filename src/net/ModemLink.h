@@ -42,9 +42,13 @@ struct ModemTimings
 // Where a call stands, reported from the thread that dials or answers.
 enum class ModemCallState
 {
-    Dialing,   // the number went to the modem
-    Answering, // the line rang and the modem answers
-    Connected, // CONNECT: the handshake comes next
+    Dialing,      // the number went to the modem
+    Answering,    // the line rang (RING) and the modem answers
+    Ringback,     // RINGING: the far end's telephone rings
+    Busy,         // BUSY
+    Disconnected, // NO CARRIER
+    NoDialtone,   // NO DIALTONE
+    Connected,    // CONNECT: the handshake comes next
 };
 
 // True when number is something to put after ATDT: digits and the usual dial characters
@@ -129,6 +133,8 @@ protected:
     bool Started() const { return m_sender.joinable(); }
     void EndLink(int error, const std::string& text);
 
+    // The line states a modem reports as result lines, passed on to the call's watcher.
+    void ReportLineState(const std::string& line);
     void ReportCallState(ModemCallState state)
     {
         if (m_onCallState)
@@ -140,6 +146,7 @@ protected:
     std::string m_modemName;
     int m_baud = 115200;
     bool m_direct = false;
+    bool m_answering = false; // RING means our own call is coming in
     ModemTimings m_timings;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_available{false};

@@ -305,6 +305,27 @@ int CNetCommands::ListModems(std::vector<std::string>& names)
     return ListDataModems(names);
 }
 
+ModemStatusTexts ModemCallStateTexts(ModemCallState state)
+{
+    switch (state) {
+    case ModemCallState::Dialing:
+        return {QString(), QStringLiteral("Dialing")};
+    case ModemCallState::Answering:
+        return {QString(), QStringLiteral("Answering call")};
+    case ModemCallState::Ringback:
+        return {QString(), QStringLiteral("Ringback")};
+    case ModemCallState::Busy:
+        return {QString(), QStringLiteral("Busy")};
+    case ModemCallState::Disconnected:
+        return {QString(), QStringLiteral("Disconnected")};
+    case ModemCallState::NoDialtone:
+        return {QString(), QStringLiteral("There is no dial tone.")};
+    case ModemCallState::Connected:
+        return {QStringLiteral("Connected"), QStringLiteral("Syncronizing")};
+    }
+    return {};
+}
+
 void CNetCommands::ShowCallResult(int result)
 {
     switch (result) {
@@ -369,10 +390,8 @@ bool CNetCommands::ConnectModem()
         m_host.Owner(), QStringLiteral("Calling %1 at %2").arg(user, number),
         [&, raw](const CModemStatusDlg::ShowFn& show) {
             raw->SetCallStateHandler([&show](ModemCallState state) {
-                if (state == ModemCallState::Dialing)
-                    show(QString(), QStringLiteral("Dialing"));
-                else if (state == ModemCallState::Connected)
-                    show(QStringLiteral("Connected"), QStringLiteral("Syncronizing"));
+                const ModemStatusTexts texts = ModemCallStateTexts(state);
+                show(texts.text, texts.detail);
             });
             if (!raw->Open(dial.c_str()))
                 return ModemCallResult(raw->LastError(), false);
@@ -443,10 +462,8 @@ bool CNetCommands::ListenModem()
         m_host.Owner(), QStringLiteral("Waiting for a call"),
         [raw](const CModemStatusDlg::ShowFn& show) {
             raw->SetCallStateHandler([&show](ModemCallState state) {
-                if (state == ModemCallState::Answering)
-                    show(QString(), QStringLiteral("Answering call"));
-                else if (state == ModemCallState::Connected)
-                    show(QStringLiteral("Connected"), QStringLiteral("Syncronizing"));
+                const ModemStatusTexts texts = ModemCallStateTexts(state);
+                show(texts.text, texts.detail);
             });
             if (!raw->Open())
                 return ModemCallResult(raw->LastError(), false);

@@ -73,6 +73,15 @@ enum class GuestErrorOutcome
 };
 
 // The Multiplayer menu's commands and the group's bookkeeping on both sides.
+// What the modem status window shows for a call state: its main line (empty: unchanged)
+// and the detail line below it.
+struct ModemStatusTexts
+{
+    QString text;
+    QString detail;
+};
+ModemStatusTexts ModemCallStateTexts(ModemCallState state);
+
 class CNetCommands
 {
 public:

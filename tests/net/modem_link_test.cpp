@@ -310,12 +310,13 @@ TEST(ModemLink, DialFailuresReportTheModemsWord)
     {
         const char* result;
         int error;
+        std::vector<ModemCallState> states; // what the status window is told
     } cases[] = {
-        {"BUSY", kModemErrBusy},
-        {"NO CARRIER", kModemErrNoCarrier},
-        {"NO DIALTONE", kModemErrNoDialtone},
-        {"NO ANSWER", kModemErrNoAnswer},
-        {"ERROR", kModemErrRefused},
+        {"BUSY", kModemErrBusy, {ModemCallState::Dialing, ModemCallState::Busy}},
+        {"NO CARRIER", kModemErrNoCarrier, {ModemCallState::Dialing, ModemCallState::Disconnected}},
+        {"NO DIALTONE", kModemErrNoDialtone, {ModemCallState::Dialing, ModemCallState::NoDialtone}},
+        {"NO ANSWER", kModemErrNoAnswer, {ModemCallState::Dialing}},
+        {"ERROR", kModemErrRefused, {ModemCallState::Dialing}},
     };
     for (const auto& c : cases) {
         FakeLine line;
@@ -323,8 +324,11 @@ TEST(ModemLink, DialFailuresReportTheModemsWord)
         CModemLink link;
         link.SetModemName(line.Path(0));
         link.SetTimings(FastTimings());
+        std::vector<ModemCallState> states;
+        link.SetCallStateHandler([&states](ModemCallState s) { states.push_back(s); });
         EXPECT_FALSE(link.Open("5550134")) << c.result;
         EXPECT_EQ(link.LastError(), c.error) << c.result;
+        EXPECT_EQ(states, c.states) << c.result;
         EXPECT_FALSE(link.IsConnected());
     }
 
