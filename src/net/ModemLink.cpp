@@ -418,11 +418,61 @@ int CModemLink::Read(void* frame, int size)
 {
     if (size < kNetFrameSize || frame == nullptr)
         return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_heldMutex);
+        if (!m_held.empty()) {
+            std::memcpy(frame, m_held.front().data(), kNetFrameSize);
+            m_held.pop_front();
+            return kNetFrameSize;
+        }
+        if (m_heldEnded)
+            return 0;
+    }
+    return std::max(ReadFrame(static_cast<uint8_t*>(frame), -1), 0);
+}
+
+void CModemLink::HoldLine()
+{
+    if (m_holder.joinable() || !m_available)
+        return;
+    m_stopHolding = false;
+    m_holder = std::thread([this] {
+        // A short first wait, so ReleaseLine is never kept waiting on a quiet line.
+        constexpr int kHoldPollMs = 50;
+        constexpr size_t kMaxHeld = 250; // as many as a message queue holds
+        while (!m_stopHolding) {
+            NetFrame frame{};
+            const int n = ReadFrame(frame.data(), kHoldPollMs);
+            if (n == 0) {
+                std::lock_guard<std::mutex> lock(m_heldMutex);
+                m_heldEnded = true;
+                return;
+            }
+            if (n == kNetFrameSize) {
+                std::lock_guard<std::mutex> lock(m_heldMutex);
+                if (m_held.size() < kMaxHeld)
+                    m_held.push_back(frame);
+            }
+        }
+    });
+}
+
+void CModemLink::ReleaseLine()
+{
+    m_stopHolding = true;
+    if (m_holder.joinable())
+        m_holder.join();
+}
+
+int CModemLink::ReadFrame(uint8_t* frame, int firstMs)
+{
     for (;;) {
         if (!m_available || m_closing)
             return 0;
         uint8_t in[kNetFrameSize];
-        const int n = m_port.Read(in, sizeof in, -1, m_timings.frameGapMs, m_cancelFd);
+        const int n = m_port.Read(in, sizeof in, firstMs, m_timings.frameGapMs, m_cancelFd);
+        if (n == CSerialPort::kTimedOut && firstMs >= 0)
+            return -1;
         if (n == CSerialPort::kCancelled)
             continue; // the flags above say why, and order the error before it
         if (n == CSerialPort::kEnded) {
@@ -558,6 +608,7 @@ void CModemLink::Close()
         m_sendReady.notify_one();
         m_sender.join();
     }
+    ReleaseLine();
     m_available = false;
     m_connected = false;
     m_port.Close();

@@ -117,6 +117,12 @@ public:
     int Write(const void* message, int length) override;
     void Shutdown() override;
     void Close() override;
+    // Between the greeting and the seat's reader nobody reads the line, yet every frame the
+    // peer sends (a chat line) must be acknowledged or its link gives up. HoldLine reads and
+    // acknowledges on a thread of its own, keeping the frames; ReleaseLine stops it, and
+    // Read hands the kept frames out first.
+    void HoldLine();
+    void ReleaseLine();
     // Drops whatever waits unread in the port; what this side wrote still goes out.
     void PurgePort();
 
@@ -155,7 +161,14 @@ protected:
     static std::atomic<int> s_instances;
 
 private:
+    // One frame: 128, 0 when the link ended, -1 when nothing came within firstMs.
+    int ReadFrame(uint8_t* frame, int firstMs);
     void SenderLoop();
+    std::thread m_holder;
+    std::atomic<bool> m_stopHolding{false};
+    std::mutex m_heldMutex;
+    std::deque<NetFrame> m_held;
+    bool m_heldEnded = false;
     bool SendWithRetries(NetFrame& frame);
 
     std::mutex m_writeMutex; // one whole frame or acknowledgement at a time on the port

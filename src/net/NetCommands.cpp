@@ -408,11 +408,14 @@ bool CNetCommands::ConnectModem()
         return false;
     }
 
+    // The guest may already chat while the player answers; its frames are acknowledged.
+    raw->HoldLine();
     bool partner = false;
     if (NeedsPartnerQuestion(remote))
         partner = m_host.AskYesNo(
             QStringLiteral("Do you want %1 to be your partner during partnership games?")
                 .arg(QString::fromStdString(name)));
+    raw->ReleaseLine();
     const int seat = ChooseGuestSeat(remote, partner, true);
     if (seat < 1)
         return false;

@@ -419,6 +419,35 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     EXPECT_EQ(answererReader.Frames().size(), 1u);
 }
 
+TEST(ModemLink, AHeldLineAcknowledgesFramesAndHandsThemOutLater)
+{
+    // The coordinator holds the line while its player answers a question; the guest's
+    // chat lines meanwhile are acknowledged, so its link does not give up.
+    LinkPair pair;
+    ASSERT_TRUE(pair.Connect());
+    std::atomic<int> acks{0};
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        if (from == 0 && Word(f, 0) == MSG_ACK)
+            ++acks;
+        return true;
+    });
+    Reader answererReader(pair.answerer); // takes the acknowledgements in
+    pair.caller.HoldLine();
+    for (int i = 0; i < 10; ++i)
+        pair.answerer.Write(Chat(i).data(), kNetFrameSize);
+    for (int i = 0; i < 400 && acks < 10; ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(acks, 10);
+    pair.caller.ReleaseLine();
+    EXPECT_TRUE(pair.answerer.IsConnected());
+
+    Reader callerReader(pair.caller);
+    ASSERT_TRUE(callerReader.WaitFrames(10));
+    const std::vector<NetFrame> frames = callerReader.Frames();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(SamePayload(frames[i], Chat(i))) << i;
+}
+
 TEST(ModemLink, FramesQueuedAtCloseStillLeave)
 {
     LinkPair pair;
