@@ -141,8 +141,11 @@ bool CAckSlots::Wait(int slot, int ms)
     if (slot < 0 || slot >= kAckSlots)
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::milliseconds(ms),
-                       [&] { return m_cancelled || m_signalled[slot]; });
+    const auto done = [&] { return m_cancelled || m_signalled[slot]; };
+    if (m_clock)
+        m_clock->WaitFor(m_changed, lock, ms, done);
+    else
+        m_changed.wait_for(lock, std::chrono::milliseconds(ms), done);
     return m_signalled[slot] && !m_cancelled;
 }
 

@@ -58,10 +58,29 @@ bool IsDialableNumber(const std::string& number);
 // Checksum of a frame: word 2 cleared, the 128 bytes added up as signed bytes.
 int32_t ModemFrameChecksum(const uint8_t* frame);
 
+// The clock of the acknowledgement waits. The steady clock unless replaced: a test gives
+// its own, so that a wait times out when the test has seen the copy lost on the line
+// rather than when a loaded machine happens to be slow.
+class IAckClock
+{
+public:
+    virtual ~IAckClock() = default;
+    // Waits on changed (lock held) until done() or ms have passed on this clock; returns
+    // done(). Every change of what done() looks at is notified on changed.
+    virtual bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                         int ms, const std::function<bool()>& done) = 0;
+};
+
 // Acknowledgement slots: a data frame carries one, its acknowledgement names it again.
 class CAckSlots
 {
 public:
+    // nullptr: the steady clock.
+    void SetClock(IAckClock* clock)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_clock = clock;
+    }
     // The next free slot after the last one handed out, or -1 when all are in use.
     int Allocate();
     // Waits up to ms for the slot's acknowledgement; false on timeout or Cancel.
@@ -80,6 +99,7 @@ private:
     std::array<bool, kAckSlots> m_signalled{};
     int m_last = -1;
     bool m_cancelled = false;
+    IAckClock* m_clock = nullptr;
 };
 
 // The dialling side of a modem link, also used for a direct cable (no modem, no dialling).
@@ -108,6 +128,8 @@ public:
     // Modem links in existence: only one at a time is allowed.
     static int Instances() { return s_instances.load(); }
     int AckTimeout() const { return m_ackTimeout; }
+    // Set before the link is used; the clock must outlive it.
+    void SetAckClock(IAckClock* clock) { m_ackSlots.SetClock(clock); }
 
     // Opens the port and dials number (or, on a direct cable, just opens the port).
     bool Open(const char* number);

@@ -461,8 +461,32 @@ TEST(ModemLink, FramesQueuedAtCloseStillLeave)
         EXPECT_TRUE(SamePayload(answererReader.Frames()[i], Chat(i))) << i;
 }
 
+// An acknowledgement clock that runs on the line's events: a wait times out exactly when
+// the test has dropped the copy it waits for, however slow the machine is.
+class LostCopyClock : public IAckClock
+{
+public:
+    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
+                 const std::function<bool()>& done) override
+    {
+        for (;;) {
+            if (done())
+                return true;
+            int owed = m_timeouts.load();
+            if (owed > 0 && m_timeouts.compare_exchange_weak(owed, owed - 1))
+                return false;
+            changed.wait_for(lock, 1ms);
+        }
+    }
+    void CopyLost() { ++m_timeouts; }
+
+private:
+    std::atomic<int> m_timeouts{0};
+};
+
 TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
 {
+    LostCopyClock clock;
     LinkPair pair;
     ModemTimings t = FastTimings();
     t.ackMs = 10;
@@ -470,6 +494,7 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
     t.ackStepMs = 15;
     t.ackMaxMs = 30;
     pair.caller.SetTimings(t);
+    pair.caller.SetAckClock(&clock);
     // The first seven frames each lose their first three copies.
     std::atomic<int> copies{0};
     ASSERT_TRUE(pair.Connect());
@@ -477,7 +502,10 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
         if (from != 0 || Word(f, 0) != MSG_CHAT)
             return true;
         const int n = copies++;
-        return n >= 7 * 4 || n % 4 == 3;
+        const bool passes = n >= 7 * 4 || n % 4 == 3;
+        if (!passes)
+            clock.CopyLost();
+        return passes;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     for (int i = 0; i < 25; ++i)
@@ -485,10 +513,12 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
     ASSERT_TRUE(answererReader.WaitFrames(25));
     EXPECT_EQ(pair.caller.AckTimeout(), 10); // 25 frames: not yet
     pair.caller.Write(Chat(25).data(), kNetFrameSize);
-    ASSERT_TRUE(answererReader.WaitFrames(26));
-    std::this_thread::sleep_for(20ms);
+    // The sender takes the next frame only once it has weighed the 26th.
+    pair.caller.Write(Chat(26).data(), kNetFrameSize);
+    ASSERT_TRUE(answererReader.WaitFrames(27));
     EXPECT_EQ(pair.caller.AckTimeout(), 25);
-    EXPECT_EQ(answererReader.Frames().size(), 26u);
+    EXPECT_EQ(copies, 7 * 4 + 20);
+    EXPECT_EQ(answererReader.Frames().size(), 27u);
 }
 
 TEST(ModemLink, TheLineDroppingEndsReadOnce)
