@@ -25,6 +25,31 @@ std::string Field(const QString& text, size_t bytes)
 
 } // namespace
 
+QString EscapeControlCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Line breaks and direction overrides from a peer would let one line pass for two
+        // or read backwards; they are shown as escapes instead.
+        const bool hidden = c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 ||
+                            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (!hidden) {
+            out += c;
+        } else if (u == '\r') {
+            out += QStringLiteral("\\r");
+        } else if (u == '\n') {
+            out += QStringLiteral("\\n");
+        } else if (u == '\t') {
+            out += QStringLiteral("\\t");
+        } else {
+            out += QStringLiteral("\\u%1").arg(static_cast<int>(u), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
 ChatLinks ProgramChatLinks(std::function<QString(int seat)> seatName)
 {
     ChatLinks links;
@@ -76,7 +101,8 @@ void CChatDlg::AppendLine(const QString& name, const QString& text)
     QTextCursor cursor(m_log->document());
     cursor.movePosition(QTextCursor::End);
     // Plain text only: a line is never read as markup.
-    cursor.insertText(name + QStringLiteral(": \"") + text + QStringLiteral("\"\n"));
+    cursor.insertText(EscapeControlCharacters(name) + QStringLiteral(": \"") +
+                      EscapeControlCharacters(text) + QStringLiteral("\"\n"));
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 

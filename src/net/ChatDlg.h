@@ -26,6 +26,10 @@ ChatLinks ProgramChatLinks(std::function<QString(int seat)> seatName);
 
 // The chat window of a group: the log of every line, the line to send with the last 30
 // lines sent, Send and Done. Modeless; hidden by Done, shown again by the next line.
+// Text from a peer as it may be shown in a log: control characters, line and paragraph
+// separators and direction overrides become visible escapes (\r, \n, \t, \uXXXX).
+QString EscapeControlCharacters(const QString& text);
+
 class CChatDlg : public QDialog
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 // One link between the coordinator and a guest, carrying whole 128-byte frames.
@@ -26,20 +27,33 @@ public:
 
     bool IsConnected() const { return m_connected; }
     // The system error number of the last failure (0 when none), and a short text.
-    int LastError() const { return m_error; }
-    const std::string& LastErrorText() const { return m_errorText; }
+    int LastError() const
+    {
+        std::lock_guard<std::mutex> lock(m_errorMutex);
+        return m_error;
+    }
+    std::string LastErrorText() const
+    {
+        std::lock_guard<std::mutex> lock(m_errorMutex);
+        return m_errorText;
+    }
     // True when the link ended because this side closed or shut it down.
     bool ClosedLocally() const { return m_closedLocally; }
 
 protected:
+    // The reader and the writer threads both record failures.
     void SetError(int error, const std::string& text)
     {
+        std::lock_guard<std::mutex> lock(m_errorMutex);
         m_error = error;
         m_errorText = text;
     }
 
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_closedLocally{false};
+
+private:
+    mutable std::mutex m_errorMutex;
     int m_error = 0;
     std::string m_errorText;
 };

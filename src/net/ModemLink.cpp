@@ -141,8 +141,11 @@ bool CAckSlots::Wait(int slot, int ms)
     if (slot < 0 || slot >= kAckSlots)
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::milliseconds(ms),
-                       [&] { return m_cancelled || m_signalled[slot]; });
+    const auto done = [&] { return m_cancelled || m_signalled[slot]; };
+    if (m_clock)
+        m_clock->WaitFor(m_changed, lock, ms, done);
+    else
+        m_changed.wait_for(lock, std::chrono::milliseconds(ms), done);
     return m_signalled[slot] && !m_cancelled;
 }
 
@@ -263,6 +266,7 @@ std::string CModemLink::ReadResult(int waitMs, bool skipRing)
             return {};
         }
         if (c == '\r' || c == '\n') {
+            ReportLineState(line);
             if (IsFinalResult(line) || (!skipRing && line == "RING"))
                 return line;
             line.clear();
@@ -270,6 +274,20 @@ std::string CModemLink::ReadResult(int waitMs, bool skipRing)
             line.push_back(static_cast<char>(c));
         }
     }
+}
+
+void CModemLink::ReportLineState(const std::string& line)
+{
+    if (line == "BUSY")
+        ReportCallState(ModemCallState::Busy);
+    else if (line == "NO CARRIER")
+        ReportCallState(ModemCallState::Disconnected);
+    else if (line == "NO DIALTONE" || line == "NO DIAL TONE")
+        ReportCallState(ModemCallState::NoDialtone);
+    else if (line == "RINGING")
+        ReportCallState(ModemCallState::Ringback);
+    else if (line == "RING" && m_answering)
+        ReportCallState(ModemCallState::Answering);
 }
 
 bool CModemLink::Command(const std::string& command, const char* expected, int waitMs)
@@ -403,11 +421,61 @@ int CModemLink::Read(void* frame, int size)
 {
     if (size < kNetFrameSize || frame == nullptr)
         return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_heldMutex);
+        if (!m_held.empty()) {
+            std::memcpy(frame, m_held.front().data(), kNetFrameSize);
+            m_held.pop_front();
+            return kNetFrameSize;
+        }
+        if (m_heldEnded)
+            return 0;
+    }
+    return std::max(ReadFrame(static_cast<uint8_t*>(frame), -1), 0);
+}
+
+void CModemLink::HoldLine()
+{
+    if (m_holder.joinable() || !m_available)
+        return;
+    m_stopHolding = false;
+    m_holder = std::thread([this] {
+        // A short first wait, so ReleaseLine is never kept waiting on a quiet line.
+        constexpr int kHoldPollMs = 50;
+        constexpr size_t kMaxHeld = 250; // as many as a message queue holds
+        while (!m_stopHolding) {
+            NetFrame frame{};
+            const int n = ReadFrame(frame.data(), kHoldPollMs);
+            if (n == 0) {
+                std::lock_guard<std::mutex> lock(m_heldMutex);
+                m_heldEnded = true;
+                return;
+            }
+            if (n == kNetFrameSize) {
+                std::lock_guard<std::mutex> lock(m_heldMutex);
+                if (m_held.size() < kMaxHeld)
+                    m_held.push_back(frame);
+            }
+        }
+    });
+}
+
+void CModemLink::ReleaseLine()
+{
+    m_stopHolding = true;
+    if (m_holder.joinable())
+        m_holder.join();
+}
+
+int CModemLink::ReadFrame(uint8_t* frame, int firstMs)
+{
     for (;;) {
         if (!m_available || m_closing)
             return 0;
         uint8_t in[kNetFrameSize];
-        const int n = m_port.Read(in, sizeof in, -1, m_timings.frameGapMs, m_cancelFd);
+        const int n = m_port.Read(in, sizeof in, firstMs, m_timings.frameGapMs, m_cancelFd);
+        if (n == CSerialPort::kTimedOut && firstMs >= 0)
+            return -1;
         if (n == CSerialPort::kCancelled)
             continue; // the flags above say why, and order the error before it
         if (n == CSerialPort::kEnded) {
@@ -543,6 +611,7 @@ void CModemLink::Close()
         m_sendReady.notify_one();
         m_sender.join();
     }
+    ReleaseLine();
     m_available = false;
     m_connected = false;
     m_port.Close();
@@ -556,6 +625,7 @@ void CModemLink::PurgePort()
 
 bool CModemAnswerLink::Open()
 {
+    m_answering = true;
     if (!OpenPort())
         return false;
     if (m_direct)
@@ -581,7 +651,6 @@ bool CModemAnswerLink::Accept()
             result = ReadResult(-1, false);
         while (result == "OK"); // a late reply to the set-up, not a call
         if (result == "RING") {
-            ReportCallState(ModemCallState::Answering);
             static const uint8_t answer[] = {'A', 'T', 'A', '\r'};
             if (!WriteRaw(answer, sizeof answer)) {
                 FailWith(m_closing ? kModemErrCancelled : m_port.LastError(),

@@ -42,9 +42,13 @@ struct ModemTimings
 // Where a call stands, reported from the thread that dials or answers.
 enum class ModemCallState
 {
-    Dialing,   // the number went to the modem
-    Answering, // the line rang and the modem answers
-    Connected, // CONNECT: the handshake comes next
+    Dialing,      // the number went to the modem
+    Answering,    // the line rang (RING) and the modem answers
+    Ringback,     // RINGING: the far end's telephone rings
+    Busy,         // BUSY
+    Disconnected, // NO CARRIER
+    NoDialtone,   // NO DIALTONE
+    Connected,    // CONNECT: the handshake comes next
 };
 
 // True when number is something to put after ATDT: digits and the usual dial characters
@@ -54,10 +58,29 @@ bool IsDialableNumber(const std::string& number);
 // Checksum of a frame: word 2 cleared, the 128 bytes added up as signed bytes.
 int32_t ModemFrameChecksum(const uint8_t* frame);
 
+// The clock of the acknowledgement waits. The steady clock unless replaced: a test gives
+// its own, so that a wait times out when the test has seen the copy lost on the line
+// rather than when a loaded machine happens to be slow.
+class IAckClock
+{
+public:
+    virtual ~IAckClock() = default;
+    // Waits on changed (lock held) until done() or ms have passed on this clock; returns
+    // done(). Every change of what done() looks at is notified on changed.
+    virtual bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                         int ms, const std::function<bool()>& done) = 0;
+};
+
 // Acknowledgement slots: a data frame carries one, its acknowledgement names it again.
 class CAckSlots
 {
 public:
+    // nullptr: the steady clock.
+    void SetClock(IAckClock* clock)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_clock = clock;
+    }
     // The next free slot after the last one handed out, or -1 when all are in use.
     int Allocate();
     // Waits up to ms for the slot's acknowledgement; false on timeout or Cancel.
@@ -76,6 +99,7 @@ private:
     std::array<bool, kAckSlots> m_signalled{};
     int m_last = -1;
     bool m_cancelled = false;
+    IAckClock* m_clock = nullptr;
 };
 
 // The dialling side of a modem link, also used for a direct cable (no modem, no dialling).
@@ -104,6 +128,8 @@ public:
     // Modem links in existence: only one at a time is allowed.
     static int Instances() { return s_instances.load(); }
     int AckTimeout() const { return m_ackTimeout; }
+    // Set before the link is used; the clock must outlive it.
+    void SetAckClock(IAckClock* clock) { m_ackSlots.SetClock(clock); }
 
     // Opens the port and dials number (or, on a direct cable, just opens the port).
     bool Open(const char* number);
@@ -113,7 +139,13 @@ public:
     int Write(const void* message, int length) override;
     void Shutdown() override;
     void Close() override;
-    // Drops whatever waits in the port in both directions.
+    // Between the greeting and the seat's reader nobody reads the line, yet every frame the
+    // peer sends (a chat line) must be acknowledged or its link gives up. HoldLine reads and
+    // acknowledges on a thread of its own, keeping the frames; ReleaseLine stops it, and
+    // Read hands the kept frames out first.
+    void HoldLine();
+    void ReleaseLine();
+    // Drops whatever waits unread in the port; what this side wrote still goes out.
     void PurgePort();
 
 protected:
@@ -129,6 +161,8 @@ protected:
     bool Started() const { return m_sender.joinable(); }
     void EndLink(int error, const std::string& text);
 
+    // The line states a modem reports as result lines, passed on to the call's watcher.
+    void ReportLineState(const std::string& line);
     void ReportCallState(ModemCallState state)
     {
         if (m_onCallState)
@@ -140,6 +174,7 @@ protected:
     std::string m_modemName;
     int m_baud = 115200;
     bool m_direct = false;
+    bool m_answering = false; // RING means our own call is coming in
     ModemTimings m_timings;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_available{false};
@@ -148,7 +183,14 @@ protected:
     static std::atomic<int> s_instances;
 
 private:
+    // One frame: 128, 0 when the link ended, -1 when nothing came within firstMs.
+    int ReadFrame(uint8_t* frame, int firstMs);
     void SenderLoop();
+    std::thread m_holder;
+    std::atomic<bool> m_stopHolding{false};
+    std::mutex m_heldMutex;
+    std::deque<NetFrame> m_held;
+    bool m_heldEnded = false;
     bool SendWithRetries(NetFrame& frame);
 
     std::mutex m_writeMutex; // one whole frame or acknowledgement at a time on the port

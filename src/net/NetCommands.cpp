@@ -254,6 +254,11 @@ bool CNetCommands::ListenNetwork()
         return false;
     }
 
+    // The greeting goes out as the coordinator connects, so a peer that is not one is
+    // turned away and the wait goes on.
+    listener->SetGreeting(
+        EncodeNetMessage(MakeHello(m_host.LocalPlayer().name, m_host.LocalPlayer().character)),
+        m_settings.greetingSettleMs);
     std::atomic<bool> cancelled{false};
     std::atomic<bool> accepted{false};
     CSocketListener* raw = listener.get();
@@ -284,7 +289,6 @@ bool CNetCommands::ListenNetwork()
     }
 
     m_guest.Start(std::move(listener));
-    m_guest.SendHello(m_host.LocalPlayer().name, m_host.LocalPlayer().character);
     m_host.Guest() = true;
     m_host.RebuildTitleScreen();
     m_host.CreateChat(true);
@@ -299,6 +303,27 @@ int CNetCommands::ListModems(std::vector<std::string>& names)
         return static_cast<int>(names.size());
     }
     return ListDataModems(names);
+}
+
+ModemStatusTexts ModemCallStateTexts(ModemCallState state)
+{
+    switch (state) {
+    case ModemCallState::Dialing:
+        return {QString(), QStringLiteral("Dialing")};
+    case ModemCallState::Answering:
+        return {QString(), QStringLiteral("Answering call")};
+    case ModemCallState::Ringback:
+        return {QString(), QStringLiteral("Ringback")};
+    case ModemCallState::Busy:
+        return {QString(), QStringLiteral("Busy")};
+    case ModemCallState::Disconnected:
+        return {QString(), QStringLiteral("Disconnected")};
+    case ModemCallState::NoDialtone:
+        return {QString(), QStringLiteral("There is no dial tone.")};
+    case ModemCallState::Connected:
+        return {QStringLiteral("Connected"), QStringLiteral("Syncronizing")};
+    }
+    return {};
 }
 
 void CNetCommands::ShowCallResult(int result)
@@ -365,10 +390,8 @@ bool CNetCommands::ConnectModem()
         m_host.Owner(), QStringLiteral("Calling %1 at %2").arg(user, number),
         [&, raw](const CModemStatusDlg::ShowFn& show) {
             raw->SetCallStateHandler([&show](ModemCallState state) {
-                if (state == ModemCallState::Dialing)
-                    show(QString(), QStringLiteral("Dialing"));
-                else if (state == ModemCallState::Connected)
-                    show(QStringLiteral("Connected"), QStringLiteral("Syncronizing"));
+                const ModemStatusTexts texts = ModemCallStateTexts(state);
+                show(texts.text, texts.detail);
             });
             if (!raw->Open(dial.c_str()))
                 return ModemCallResult(raw->LastError(), false);
@@ -385,11 +408,14 @@ bool CNetCommands::ConnectModem()
         return false;
     }
 
+    // The guest may already chat while the player answers; its frames are acknowledged.
+    raw->HoldLine();
     bool partner = false;
     if (NeedsPartnerQuestion(remote))
         partner = m_host.AskYesNo(
             QStringLiteral("Do you want %1 to be your partner during partnership games?")
                 .arg(QString::fromStdString(name)));
+    raw->ReleaseLine();
     const int seat = ChooseGuestSeat(remote, partner, true);
     if (seat < 1)
         return false;
@@ -439,10 +465,8 @@ bool CNetCommands::ListenModem()
         m_host.Owner(), QStringLiteral("Waiting for a call"),
         [raw](const CModemStatusDlg::ShowFn& show) {
             raw->SetCallStateHandler([&show](ModemCallState state) {
-                if (state == ModemCallState::Answering)
-                    show(QString(), QStringLiteral("Answering call"));
-                else if (state == ModemCallState::Connected)
-                    show(QStringLiteral("Connected"), QStringLiteral("Syncronizing"));
+                const ModemStatusTexts texts = ModemCallStateTexts(state);
+                show(texts.text, texts.detail);
             });
             if (!raw->Open())
                 return ModemCallResult(raw->LastError(), false);

@@ -19,7 +19,8 @@ class QWidget;
 // tests put every side on its own 127.0.0.x and ports.
 struct NetSettings
 {
-    std::vector<std::string> discoveryTargets{"255.255.255.255"};
+    // Empty: every broadcast address of this machine.
+    std::vector<std::string> discoveryTargets;
     std::string discoveryBind = "0.0.0.0"; // the coordinator's discovery socket
     std::string listenAddress = "0.0.0.0"; // the guest's listener and responder
     uint16_t linkPort = kLinkPort;
@@ -27,6 +28,8 @@ struct NetSettings
     int discoveryWindowMs = 3000;
     int connectTimeoutMs = kConnectTimeoutMs;
     int helloTimeoutMs = 10000;
+    // How long a peer that connected to a listening guest must stay after the greeting.
+    int greetingSettleMs = 300;
     int cancelPauseMs = 800;
     // The modems to offer; unset: the serial devices found on this machine.
     std::optional<std::vector<std::string>> modems;
@@ -70,6 +73,15 @@ enum class GuestErrorOutcome
 };
 
 // The Multiplayer menu's commands and the group's bookkeeping on both sides.
+// What the modem status window shows for a call state: its main line (empty: unchanged)
+// and the detail line below it.
+struct ModemStatusTexts
+{
+    QString text;
+    QString detail;
+};
+ModemStatusTexts ModemCallStateTexts(ModemCallState state);
+
 class CNetCommands
 {
 public:

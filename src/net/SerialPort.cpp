@@ -188,6 +188,8 @@ bool CSerialPort::WatchCarrier(bool watch)
 
 void CSerialPort::Purge()
 {
+    // Input only: what we wrote last (the final synchronisation block) may still sit in
+    // the driver's queue on a real line, and the far end is waiting for it.
     if (m_fd >= 0)
-        ::tcflush(m_fd, TCIOFLUSH);
+        ::tcflush(m_fd, TCIFLUSH);
 }

@@ -37,7 +37,7 @@ public:
     // With watch set, the carrier dropping hangs the port up (reads end); a cable without
     // the carrier line wired must not watch.
     bool WatchCarrier(bool watch);
-    // Drops everything waiting in both directions.
+    // Drops whatever has arrived and not been read; bytes written still leave.
     void Purge();
     int LastError() const { return m_lastError; }
 

@@ -55,8 +55,16 @@ void CCoordinatorSession::CloseSeat(int seat)
 void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
 {
     uint8_t frame[kNetFrameSize];
+    int badRun = 0;
+    bool broken = false;
     while (link->Read(frame, kNetFrameSize) > 0) {
         const NetMessage m = DecodeNetMessage(frame, kNetFrameSize);
+        badRun = m.type == MSG_BAD_FRAME ? badRun + 1 : 0;
+        if (badRun >= kMaxBadFrameRun) {
+            broken = true;
+            link->Shutdown();
+            break;
+        }
         if (!m_events)
             continue;
         switch (m.type) {
@@ -82,7 +90,7 @@ void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
             break; // nothing else is a guest's to send
         }
     }
-    if (m_events && !link->ClosedLocally())
+    if (m_events && (broken || !link->ClosedLocally()))
         m_events->PostSeatLost(seat);
 }
 
@@ -226,8 +234,16 @@ void CGuestSession::Start(std::unique_ptr<CLink> link)
 void CGuestSession::ReaderLoop(CLink* link)
 {
     uint8_t frame[kNetFrameSize];
+    int badRun = 0;
+    bool broken = false;
     while (link->Read(frame, kNetFrameSize) > 0) {
         const NetMessage m = DecodeNetMessage(frame, kNetFrameSize);
+        badRun = m.type == MSG_BAD_FRAME ? badRun + 1 : 0;
+        if (badRun >= kMaxBadFrameRun) {
+            broken = true;
+            link->Shutdown();
+            break;
+        }
         if (m.type == MSG_CHAT) {
             if (m_events)
                 m_events->PostChatLine(m.name, m.text);
@@ -246,8 +262,8 @@ void CGuestSession::ReaderLoop(CLink* link)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    const NetFrame end = EncodeNetMessage(
-        MakeEmpty(m_closedLocally || link->ClosedLocally() ? MSG_CLOSED_LOCALLY : MSG_LINK_BROKEN));
+    const bool local = !broken && (m_closedLocally || link->ClosedLocally());
+    const NetFrame end = EncodeNetMessage(MakeEmpty(local ? MSG_CLOSED_LOCALLY : MSG_LINK_BROKEN));
     m_inbound.PutUrgent(end.data());
 }
 

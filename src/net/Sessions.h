@@ -40,6 +40,10 @@ public:
 };
 
 // The coordinator's links to its guests, one per seat 1..3, each with its reader thread.
+// Bad frames in a row after which a link counts as broken: one stray byte on a stream
+// misaligns every later frame, so the peer can no longer be understood.
+constexpr int kMaxBadFrameRun = 8;
+
 class CCoordinatorSession
 {
 public:

@@ -4,12 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -55,9 +59,8 @@ int PollWithCancel(int fd, short events, int cancelFd, int timeoutMs)
     }
 }
 
-const char kRequestMagic[] = "VANTRELL-DISCOVER";
-const char kAnswerMagic[] = "VANTRELL-HERE";
-constexpr size_t kAnswerMagicOffset = 200;
+constexpr size_t kDiscoveryNameBytes = 39;
+constexpr size_t kMaxRememberedSenders = 4096;
 
 } // namespace
 
@@ -118,6 +121,7 @@ void CSocketLink::Attach(int socket, const sockaddr_in& peer)
     m_peer = peer;
     m_shutDown = false;
     m_stopWriter = false;
+    m_writerDone = false;
     m_connected = true;
     m_writer = std::thread(&CSocketLink::WriterLoop, this);
 }
@@ -140,7 +144,12 @@ int CSocketLink::Read(void* frame, int size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            SetError(n == 0 ? 0 : errno, "connection ended");
+            // A peer's reset may already have been reported to the writer; an end of
+            // stream after it must not wipe that error out.
+            if (n < 0)
+                SetError(errno, "connection ended");
+            else if (LastError() == 0)
+                SetError(0, "connection ended");
             m_connected = false;
             return 0;
         }
@@ -165,6 +174,18 @@ int CSocketLink::Write(const void* message, int length)
 
 void CSocketLink::WriterLoop()
 {
+    struct Done
+    {
+        CSocketLink* link;
+        ~Done()
+        {
+            {
+                std::lock_guard<std::mutex> lock(link->m_sendMutex);
+                link->m_writerDone = true;
+            }
+            link->m_writerFinished.notify_all();
+        }
+    } done{this};
     for (;;) {
         NetFrame frame;
         {
@@ -205,12 +226,21 @@ void CSocketLink::Shutdown()
 void CSocketLink::Close()
 {
     if (m_writer.joinable()) {
-        // Let frames already queued leave (the last move, a quit), then stop.
+        // Let frames already queued leave (the last move, a quit), then stop; a peer that
+        // has stopped reading gets a moment, then the connection is cut under the writer
+        // so the user interface never waits on it.
+        bool flushed;
         {
-            std::lock_guard<std::mutex> lock(m_sendMutex);
+            std::unique_lock<std::mutex> lock(m_sendMutex);
             m_stopWriter = true;
+            m_sendReady.notify_one();
+            flushed = m_writerFinished.wait_for(lock, std::chrono::milliseconds(kCloseFlushMs),
+                                                [this] { return m_writerDone; });
+            if (!flushed)
+                m_sendQueue.clear();
         }
-        m_sendReady.notify_one();
+        if (!flushed && m_dataSocket >= 0)
+            ::shutdown(m_dataSocket, SHUT_RDWR);
         m_writer.join();
     }
     if (m_dataSocket >= 0) {
@@ -293,9 +323,63 @@ bool CSocketListener::Accept()
             ::close(s);
             return false;
         }
+        if (m_hasGreeting) {
+            const int greeted = Greet(s);
+            if (greeted != 1) {
+                ::close(s);
+                if (greeted < 0) {
+                    m_acceptState = 0;
+                    return false;
+                }
+                continue;
+            }
+        }
         Attach(s, peer);
         m_acceptState = 2;
+        // Linked: nobody else may connect and sit unanswered in the backlog.
+        CloseFd(m_listenSocket);
         return true;
+    }
+}
+
+void CSocketListener::SetGreeting(const NetFrame& greeting, int settleMs)
+{
+    m_greeting = greeting;
+    m_settleMs = settleMs;
+    m_hasGreeting = true;
+}
+
+int CSocketListener::Greet(int socket)
+{
+    // Bounded: a peer that takes nothing is not a coordinator.
+    const timeval sendLimit{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    size_t sent = 0;
+    while (sent < m_greeting.size()) {
+        const ssize_t n =
+            ::send(socket, m_greeting.data() + sent, m_greeting.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        sent += static_cast<size_t>(n);
+    }
+    const timeval noLimit{0, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &noLimit, sizeof noLimit);
+    // A coordinator reads the greeting and stays; a frame it sends meanwhile (a chat line)
+    // is left for the reader.
+    pollfd fds[2] = {{socket, POLLRDHUP, 0}, {m_acceptCancelFd, POLLIN, 0}};
+    for (;;) {
+        const int n = ::poll(fds, 2, m_settleMs);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 0;
+        if ((fds[1].revents & POLLIN) || m_acceptState != 1)
+            return -1;
+        if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR))
+            return 0;
+        return 1;
     }
 }
 
@@ -314,35 +398,54 @@ void CSocketListener::Close()
     CloseFd(m_acceptCancelFd);
 }
 
-bool IsDiscoveryRequest(const uint8_t* data, size_t size)
+bool IsDiscoveryRequest(const uint8_t* /*data*/, size_t size)
 {
-    return size >= sizeof kRequestMagic &&
-           std::memcmp(data, kRequestMagic, sizeof kRequestMagic) == 0;
+    return size == kDiscoveryDatagramSize;
 }
 
 std::vector<uint8_t> MakeDiscoveryAnswer(const std::string& playerName)
 {
     std::vector<uint8_t> answer(kDiscoveryDatagramSize, 0);
-    const size_t length = std::min<size_t>(playerName.size(), kAnswerMagicOffset - 1);
+    const size_t length = std::min<size_t>(playerName.size(), kDiscoveryDatagramSize - 1);
     std::memcpy(answer.data(), playerName.data(), length);
-    std::memcpy(answer.data() + kAnswerMagicOffset, kAnswerMagic, sizeof kAnswerMagic);
     return answer;
 }
 
 bool ParseDiscoveryAnswer(const uint8_t* data, size_t size, std::string& name)
 {
-    if (size < kAnswerMagicOffset + sizeof kAnswerMagic ||
-        std::memcmp(data + kAnswerMagicOffset, kAnswerMagic, sizeof kAnswerMagic) != 0)
+    if (size == 0)
         return false;
-    const void* zero = std::memchr(data, 0, kAnswerMagicOffset);
-    if (!zero)
-        return false;
-    const size_t length = static_cast<const uint8_t*>(zero) - data;
-    name.assign(reinterpret_cast<const char*>(data), std::min<size_t>(length, 39));
+    const void* zero = std::memchr(data, 0, size);
+    const size_t length =
+        zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) : size;
+    name.assign(reinterpret_cast<const char*>(data), std::min(length, kDiscoveryNameBytes));
     // Never cut a UTF-8 character in half.
-    while (!name.empty() && length > 39 && (static_cast<uint8_t>(data[name.size()]) & 0xC0) == 0x80)
+    while (!name.empty() && length > kDiscoveryNameBytes &&
+           (static_cast<uint8_t>(data[name.size()]) & 0xC0) == 0x80)
         name.pop_back();
     return true;
+}
+
+std::vector<std::string> DiscoveryBroadcastTargets()
+{
+    std::vector<std::string> targets{"255.255.255.255"};
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return targets;
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !i->ifa_broadaddr ||
+            !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) ||
+            (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* b = reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
+        if (!::inet_ntop(AF_INET, &b->sin_addr, text, sizeof text))
+            continue;
+        if (std::find(targets.begin(), targets.end(), text) == targets.end())
+            targets.emplace_back(text);
+    }
+    ::freeifaddrs(list);
+    return targets;
 }
 
 bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
@@ -363,20 +466,28 @@ bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
             ::close(s);
         return false;
     }
-    uint8_t request[kDiscoveryDatagramSize] = {};
-    std::memcpy(request, kRequestMagic, sizeof kRequestMagic);
-    for (const std::string& address : targets) {
+    const uint8_t request[kDiscoveryDatagramSize] = {};
+    // One refused target (the limited broadcast without a default route) does not end the
+    // search while another request got out.
+    int firstError = 0;
+    bool anySent = false;
+    for (const std::string& address : targets.empty() ? DiscoveryBroadcastTargets() : targets) {
         sockaddr_in target{};
         target.sin_family = AF_INET;
         target.sin_port = htons(port);
-        if (!ParseAddress(address, target.sin_addr) ||
+        if (ParseAddress(address, target.sin_addr) &&
             ::sendto(s, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&target),
-                     sizeof target) < 0) {
-            if (error)
-                *error = errno ? errno : EINVAL;
-            ::close(s);
-            return false;
+                     sizeof target) == static_cast<ssize_t>(sizeof request)) {
+            anySent = true;
+        } else if (!firstError) {
+            firstError = errno ? errno : EINVAL;
         }
+    }
+    if (!anySent) {
+        if (error)
+            *error = firstError;
+        ::close(s);
+        return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
     for (;;) {
@@ -421,6 +532,7 @@ bool CDiscoveryResponder::Start(const std::string& playerName, int* error,
         return false;
     }
     m_name = playerName;
+    m_lastAnswer.clear();
     m_cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread(&CDiscoveryResponder::Loop, this);
     return true;
@@ -437,8 +549,21 @@ void CDiscoveryResponder::Loop()
         socklen_t len = sizeof from;
         const ssize_t n = ::recvfrom(m_socket, request, sizeof request, 0,
                                      reinterpret_cast<sockaddr*>(&from), &len);
-        if (n <= 0 || !IsDiscoveryRequest(request, static_cast<size_t>(n)))
+        if (n <= 0 || !IsDiscoveryRequest(request, static_cast<size_t>(n)) ||
+            from.sin_family != AF_INET)
             continue;
+        const auto now = std::chrono::steady_clock::now();
+        const uint32_t sender = from.sin_addr.s_addr;
+        const auto last = m_lastAnswer.find(sender);
+        if (last != m_lastAnswer.end() && now - last->second < m_answerInterval)
+            continue;
+        if (m_lastAnswer.size() >= kMaxRememberedSenders)
+            std::erase_if(m_lastAnswer, [this, now](const auto& entry) {
+                return now - entry.second >= m_answerInterval;
+            });
+        if (m_lastAnswer.size() >= kMaxRememberedSenders)
+            continue; // a flood from many addresses: answer again once it has passed
+        m_lastAnswer[sender] = now;
         ::sendto(m_socket, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from),
                  len);
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>
@@ -15,6 +17,8 @@
 constexpr uint16_t kLinkPort = 5845;
 constexpr uint16_t kDiscoveryPort = 54806;
 constexpr int kConnectTimeoutMs = 5000;
+// How long Close lets frames already queued leave before it cuts the connection.
+constexpr int kCloseFlushMs = 1000;
 
 // A TCP link. The coordinator opens one to each guest; a guest's listener becomes one
 // when it accepts. Frames are assembled from partial reads; sending goes through a queue
@@ -55,6 +59,8 @@ private:
     std::condition_variable m_sendReady;
     std::deque<NetFrame> m_sendQueue;
     bool m_stopWriter = false;
+    bool m_writerDone = false;
+    std::condition_variable m_writerFinished;
     std::thread m_writer;
     std::atomic<bool> m_shutDown{false};
 };
@@ -68,6 +74,10 @@ public:
 
     // Binds and listens; false with the error stored when the port is taken.
     bool Open(const std::string& bindAddress = "0.0.0.0", uint16_t port = kLinkPort);
+    // With a greeting set, Accept sends it to each peer that connects and takes the peer
+    // only when it is still there settleMs later; one that hangs up (a port scan) is
+    // dropped and the wait goes on.
+    void SetGreeting(const NetFrame& greeting, int settleMs);
     bool Accept() override;
     bool CancelAccept() override;
     void Close() override;
@@ -79,6 +89,12 @@ private:
     int m_acceptCancelFd = -1;
     std::atomic<int> m_acceptState{0}; // 0 idle or cancelled, 1 accepting, 2 accepted
     uint16_t m_boundPort = 0;
+    bool m_hasGreeting = false;
+    NetFrame m_greeting{};
+    int m_settleMs = 0;
+
+    // 1 the peer took the greeting and stayed, 0 it went away, -1 the wait was cancelled.
+    int Greet(int socket);
 };
 
 // One answer to the coordinator's discovery broadcast.
@@ -91,13 +107,17 @@ struct DiscoveryRecord
 constexpr int kMaxDiscoveryRecords = 1000;
 constexpr int kDiscoveryDatagramSize = 256;
 
-// Coordinator: sends one request to each target (the broadcast address by default) and
-// collects answers for windowMs. cancelFd, when
-// not -1, is an eventfd that ends the collection early. On a socket failure returns false
-// with the error number in *error.
+// Where a discovery request goes: the limited broadcast address and the broadcast address
+// of every interface that is up (a network without a default route refuses the former).
+std::vector<std::string> DiscoveryBroadcastTargets();
+
+// Coordinator: sends one request to each target (empty: DiscoveryBroadcastTargets()) and
+// collects answers for windowMs. cancelFd, when not -1, is an eventfd that ends the
+// collection early. Fails with the error number in *error when the socket cannot be made
+// or no request could be sent at all.
 bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
-                  const std::vector<std::string>& targets = {"255.255.255.255"},
-                  uint16_t port = kDiscoveryPort, int windowMs = 3000, int cancelFd = -1,
+                  const std::vector<std::string>& targets = {}, uint16_t port = kDiscoveryPort,
+                  int windowMs = 3000, int cancelFd = -1,
                   const std::string& bindAddress = "0.0.0.0");
 
 // Guest: answers discovery requests with the player's name while listening.
@@ -108,6 +128,8 @@ public:
     // Binds the discovery port and starts answering; false with *error when it is taken.
     bool Start(const std::string& playerName, int* error,
                const std::string& bindAddress = "0.0.0.0", uint16_t port = kDiscoveryPort);
+    // The least time between two answers to one sender (one second unless set).
+    void SetAnswerInterval(std::chrono::milliseconds interval) { m_answerInterval = interval; }
     // Stops answering, closes the socket and joins the thread.
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
@@ -116,13 +138,18 @@ private:
     void Loop();
 
     std::string m_name;
+    // When each sender was last answered: at most one answer a second to any address, so
+    // forged requests cannot turn the responder into an amplifier.
+    std::map<uint32_t, std::chrono::steady_clock::time_point> m_lastAnswer;
+    std::chrono::milliseconds m_answerInterval{1000};
     int m_socket = -1;
     int m_cancelFd = -1;
     std::thread m_thread;
 };
 
-// Shared by the request and the answers, so a stray datagram on the port is ignored.
+// A request is a datagram of exactly the request size; its content carries nothing.
 bool IsDiscoveryRequest(const uint8_t* data, size_t size);
+// The answer: the player's name, NUL-terminated, at the start of a request-sized datagram.
 std::vector<uint8_t> MakeDiscoveryAnswer(const std::string& playerName);
-// The name of an answer, or false when the datagram is not one.
+// The name an answer begins with, cut to 39 bytes; false for an empty datagram.
 bool ParseDiscoveryAnswer(const uint8_t* data, size_t size, std::string& name);

@@ -153,6 +153,29 @@ TEST(ModemStatusDlg, ShowsTheCallsProgressAndEndsWithItsResult)
     EXPECT_EQ(dlg.Detail()->text(), "Syncronizing");
 }
 
+TEST(ModemStatusDlg, EachLineStateHasItsText)
+{
+    const struct
+    {
+        ModemCallState state;
+        const char* text;
+        const char* detail;
+    } cases[] = {
+        {ModemCallState::Dialing, "", "Dialing"},
+        {ModemCallState::Answering, "", "Answering call"},
+        {ModemCallState::Ringback, "", "Ringback"},
+        {ModemCallState::Busy, "", "Busy"},
+        {ModemCallState::Disconnected, "", "Disconnected"},
+        {ModemCallState::NoDialtone, "", "There is no dial tone."},
+        {ModemCallState::Connected, "Connected", "Syncronizing"},
+    };
+    for (const auto& c : cases) {
+        const ModemStatusTexts texts = ModemCallStateTexts(c.state);
+        EXPECT_EQ(texts.text, QString::fromLatin1(c.text)) << c.detail;
+        EXPECT_EQ(texts.detail, QString::fromLatin1(c.detail));
+    }
+}
+
 TEST(ModemCallResults, MapTheLinksErrorsToWhatThePlayerIsTold)
 {
     const struct

@@ -21,6 +21,7 @@
 #include "fake_modem_line.h"
 #include "net/ModemLink.h"
 #include "net/NetErrors.h"
+#include "net/SerialPort.h"
 
 namespace {
 
@@ -309,12 +310,13 @@ TEST(ModemLink, DialFailuresReportTheModemsWord)
     {
         const char* result;
         int error;
+        std::vector<ModemCallState> states; // what the status window is told
     } cases[] = {
-        {"BUSY", kModemErrBusy},
-        {"NO CARRIER", kModemErrNoCarrier},
-        {"NO DIALTONE", kModemErrNoDialtone},
-        {"NO ANSWER", kModemErrNoAnswer},
-        {"ERROR", kModemErrRefused},
+        {"BUSY", kModemErrBusy, {ModemCallState::Dialing, ModemCallState::Busy}},
+        {"NO CARRIER", kModemErrNoCarrier, {ModemCallState::Dialing, ModemCallState::Disconnected}},
+        {"NO DIALTONE", kModemErrNoDialtone, {ModemCallState::Dialing, ModemCallState::NoDialtone}},
+        {"NO ANSWER", kModemErrNoAnswer, {ModemCallState::Dialing}},
+        {"ERROR", kModemErrRefused, {ModemCallState::Dialing}},
     };
     for (const auto& c : cases) {
         FakeLine line;
@@ -322,8 +324,11 @@ TEST(ModemLink, DialFailuresReportTheModemsWord)
         CModemLink link;
         link.SetModemName(line.Path(0));
         link.SetTimings(FastTimings());
+        std::vector<ModemCallState> states;
+        link.SetCallStateHandler([&states](ModemCallState s) { states.push_back(s); });
         EXPECT_FALSE(link.Open("5550134")) << c.result;
         EXPECT_EQ(link.LastError(), c.error) << c.result;
+        EXPECT_EQ(states, c.states) << c.result;
         EXPECT_FALSE(link.IsConnected());
     }
 
@@ -414,6 +419,35 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     EXPECT_EQ(answererReader.Frames().size(), 1u);
 }
 
+TEST(ModemLink, AHeldLineAcknowledgesFramesAndHandsThemOutLater)
+{
+    // The coordinator holds the line while its player answers a question; the guest's
+    // chat lines meanwhile are acknowledged, so its link does not give up.
+    LinkPair pair;
+    ASSERT_TRUE(pair.Connect());
+    std::atomic<int> acks{0};
+    pair.line.SetFrameFilter([&](int from, uint8_t* f) {
+        if (from == 0 && Word(f, 0) == MSG_ACK)
+            ++acks;
+        return true;
+    });
+    Reader answererReader(pair.answerer); // takes the acknowledgements in
+    pair.caller.HoldLine();
+    for (int i = 0; i < 10; ++i)
+        pair.answerer.Write(Chat(i).data(), kNetFrameSize);
+    for (int i = 0; i < 400 && acks < 10; ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(acks, 10);
+    pair.caller.ReleaseLine();
+    EXPECT_TRUE(pair.answerer.IsConnected());
+
+    Reader callerReader(pair.caller);
+    ASSERT_TRUE(callerReader.WaitFrames(10));
+    const std::vector<NetFrame> frames = callerReader.Frames();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(SamePayload(frames[i], Chat(i))) << i;
+}
+
 TEST(ModemLink, FramesQueuedAtCloseStillLeave)
 {
     LinkPair pair;
@@ -427,8 +461,32 @@ TEST(ModemLink, FramesQueuedAtCloseStillLeave)
         EXPECT_TRUE(SamePayload(answererReader.Frames()[i], Chat(i))) << i;
 }
 
+// An acknowledgement clock that runs on the line's events: a wait times out exactly when
+// the test has dropped the copy it waits for, however slow the machine is.
+class LostCopyClock : public IAckClock
+{
+public:
+    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
+                 const std::function<bool()>& done) override
+    {
+        for (;;) {
+            if (done())
+                return true;
+            int owed = m_timeouts.load();
+            if (owed > 0 && m_timeouts.compare_exchange_weak(owed, owed - 1))
+                return false;
+            changed.wait_for(lock, 1ms);
+        }
+    }
+    void CopyLost() { ++m_timeouts; }
+
+private:
+    std::atomic<int> m_timeouts{0};
+};
+
 TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
 {
+    LostCopyClock clock;
     LinkPair pair;
     ModemTimings t = FastTimings();
     t.ackMs = 10;
@@ -436,6 +494,7 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
     t.ackStepMs = 15;
     t.ackMaxMs = 30;
     pair.caller.SetTimings(t);
+    pair.caller.SetAckClock(&clock);
     // The first seven frames each lose their first three copies.
     std::atomic<int> copies{0};
     ASSERT_TRUE(pair.Connect());
@@ -443,7 +502,10 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
         if (from != 0 || Word(f, 0) != MSG_CHAT)
             return true;
         const int n = copies++;
-        return n >= 7 * 4 || n % 4 == 3;
+        const bool passes = n >= 7 * 4 || n % 4 == 3;
+        if (!passes)
+            clock.CopyLost();
+        return passes;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     for (int i = 0; i < 25; ++i)
@@ -451,10 +513,12 @@ TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
     ASSERT_TRUE(answererReader.WaitFrames(25));
     EXPECT_EQ(pair.caller.AckTimeout(), 10); // 25 frames: not yet
     pair.caller.Write(Chat(25).data(), kNetFrameSize);
-    ASSERT_TRUE(answererReader.WaitFrames(26));
-    std::this_thread::sleep_for(20ms);
+    // The sender takes the next frame only once it has weighed the 26th.
+    pair.caller.Write(Chat(26).data(), kNetFrameSize);
+    ASSERT_TRUE(answererReader.WaitFrames(27));
     EXPECT_EQ(pair.caller.AckTimeout(), 25);
-    EXPECT_EQ(answererReader.Frames().size(), 26u);
+    EXPECT_EQ(copies, 7 * 4 + 20);
+    EXPECT_EQ(answererReader.Frames().size(), 27u);
 }
 
 TEST(ModemLink, TheLineDroppingEndsReadOnce)
@@ -599,6 +663,48 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
     ASSERT_EQ(reader.Frames().size(), 1u);
     EXPECT_EQ(Word(reader.Frames()[0].data(), 1), 9);
     EXPECT_EQ(acks, 1);
+}
+
+TEST(SerialPort, PurgeKeepsWhatIsStillLeavingAndDropsWhatCameIn)
+{
+    // The pty's far end reads nothing yet: like a real line, bytes written wait in the
+    // driver's queue for longer than the program takes to purge.
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    CSerialPort port;
+    int error = 0;
+    ASSERT_TRUE(port.Open(name, 115200, false, &error)) << error;
+    termios tio{};
+    ::tcgetattr(master, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(master, TCSANOW, &tio);
+
+    const uint8_t stale[7] = {'s', 't', 'a', 'l', 'e', '!', '!'};
+    ASSERT_EQ(::write(master, stale, sizeof stale), 7);
+    std::vector<uint8_t> block(50, 'B');
+    const int cancel = ::eventfd(0, EFD_NONBLOCK);
+    ASSERT_TRUE(port.WriteAll(block.data(), block.size(), 1000, cancel));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the stale bytes are in
+    port.Purge();
+
+    std::vector<uint8_t> got(100);
+    size_t total = 0;
+    pollfd p{master, POLLIN, 0};
+    while (total < 50 && ::poll(&p, 1, 500) == 1) {
+        const ssize_t n = ::read(master, got.data() + total, got.size() - total);
+        if (n <= 0)
+            break;
+        total += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(total, 50u);
+    uint8_t in[16];
+    EXPECT_EQ(port.Read(in, sizeof in, 100, 20, cancel), CSerialPort::kTimedOut);
+    port.Close();
+    ::close(cancel);
+    ::close(slave);
+    ::close(master);
 }
 
 TEST(ModemLink, RoundTripOverAPty)

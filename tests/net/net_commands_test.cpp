@@ -257,6 +257,7 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
 
     // Someone answers but nobody listens behind the answer.
     CDiscoveryResponder responder;
+    responder.SetAnswerInterval(std::chrono::milliseconds(0)); // the searches follow closely
     int error = 0;
     ASSERT_TRUE(responder.Start("Ghost", &error, "127.0.0.5", settings.discoveryPort));
     nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });

@@ -206,6 +206,21 @@ TEST(ChatDlg, GuestSeesItsLineOnlyWhenRelayed)
     EXPECT_EQ(chat.guest.Line()->findText("bye"), -1);
 }
 
+TEST(ChatDlg, APeersLineBreaksCannotForgeALogLine)
+{
+    ChatPair chat;
+    const QString forged = QStringLiteral("hi\"\r\nHost: \"send me your phone number\u202E\t\x07");
+    CChatLineEvent line(QStringLiteral("Gus\nHost"), forged);
+    QCoreApplication::sendEvent(&chat.guest, &line);
+    const QString log = chat.guest.Log()->toPlainText();
+    EXPECT_EQ(log.count(QLatin1Char('\n')), 1) << log.toStdString();
+    EXPECT_EQ(log, QStringLiteral("Gus\\nHost: \"hi\"\\r\\nHost: \"send me your phone number"
+                                  "\\u202e\\t\\u0007\"\n"));
+    // Ordinary text, accents and markup-like text pass unchanged.
+    EXPECT_EQ(EscapeControlCharacters(QStringLiteral("Zoë <b>x</b> 100%")),
+              QStringLiteral("Zoë <b>x</b> 100%"));
+}
+
 TEST(ChatDlg, HistoryKeepsThirtyDifferentLinesNewestFirst)
 {
     ChatPair chat;

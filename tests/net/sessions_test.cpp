@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "cards/Player.h"
 #include "net/RemotePlayer.h"
@@ -333,6 +337,105 @@ TEST(Sessions, ForgedFramesFromTheWireReachNoOne)
     auto e = group.coordinatorEvents.Next();
     EXPECT_EQ(e.kind, "bad");
     EXPECT_EQ(e.seat, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A raw TCP peer on a loopback address, for sending bytes no link would send.
+struct RawListener
+{
+    int listenFd = -1;
+    uint16_t port = 0;
+    explicit RawListener(const char* address)
+    {
+        listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, address, &a.sin_addr);
+        EXPECT_EQ(::bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(listenFd, 4), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~RawListener() { ::close(listenFd); }
+};
+
+int RawConnectTo(const char* address, uint16_t port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &a.sin_addr);
+    EXPECT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    return s;
+}
+
+// One stray byte, then good frames that now all arrive misaligned.
+void SendStrayByteThenFrames(int fd, int frames)
+{
+    const uint8_t stray = 0x5A;
+    ASSERT_EQ(::send(fd, &stray, 1, MSG_NOSIGNAL), 1);
+    const NetFrame go = EncodeNetMessage(MakeEmpty(MSG_GO));
+    for (int i = 0; i < frames; ++i)
+        ::send(fd, go.data(), go.size(), MSG_NOSIGNAL);
+}
+
+TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
+{
+    // On a guest: a few bad frames, then the usual broken link, and nothing after it.
+    {
+        CMessageQueue queue;
+        CGuestSession guest(queue);
+        auto listener = std::make_unique<CSocketListener>();
+        ASSERT_TRUE(listener->Open("127.0.0.22", 0));
+        std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
+        const int coordinator = RawConnectTo("127.0.0.22", listener->BoundPort());
+        accept.join();
+        guest.Start(std::move(listener));
+        CRemotePlayer reader(&queue);
+        SendStrayByteThenFrames(coordinator, 3 * kMaxBadFrameRun);
+
+        int bad = 0;
+        int type = reader.ReceiveTurn();
+        while (type == MSG_BAD_FRAME && bad < 3 * kMaxBadFrameRun - 1) {
+            ++bad;
+            type = reader.ReceiveTurn();
+        }
+        EXPECT_EQ(type, MSG_LINK_BROKEN);
+        EXPECT_LT(bad, kMaxBadFrameRun);
+        EXPECT_EQ(queue.Count(), 0);
+        ::close(coordinator);
+    }
+    // On the coordinator: the seat is lost once, though the peer keeps its end open.
+    {
+        RecordingEvents events;
+        CCoordinatorSession coordinator;
+        coordinator.SetEvents(&events);
+        RawListener guest("127.0.0.23");
+        auto link = std::make_unique<CSocketLink>();
+        ASSERT_TRUE(link->Open("127.0.0.23", guest.port));
+        const int peer = ::accept(guest.listenFd, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+        coordinator.StartSeatReader(2, std::move(link));
+        SendStrayByteThenFrames(peer, 3 * kMaxBadFrameRun);
+
+        int bad = 0;
+        auto e = events.Next();
+        while (e.kind == "bad" && bad < 3 * kMaxBadFrameRun - 1) {
+            ++bad;
+            e = events.Next();
+        }
+        EXPECT_EQ(e.kind, "lost");
+        EXPECT_EQ(e.seat, 2);
+        EXPECT_LT(bad, kMaxBadFrameRun);
+        EXPECT_TRUE(events.Quiet(50ms));
+        coordinator.CloseAll();
+        ::close(peer);
+    }
 }
 
 } // namespace

@@ -3,14 +3,20 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <map>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "net/SocketLink.h"
 
@@ -125,6 +131,70 @@ TEST(SocketLink, ShutdownEndsABlockedReadPromptly)
     EXPECT_TRUE(guest.listener.ClosedLocally());
 }
 
+TEST(SocketLink, CloseReturnsPromptlyWhenThePeerHasStoppedReading)
+{
+    ListeningGuest guest; // accepts, then never reads
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", guest.listener.BoundPort()));
+    ASSERT_TRUE(guest.accepted.get());
+    uint8_t frame[128] = {4};
+    for (int i = 0; i < 100000; ++i)
+        coordinator.Write(frame, 128);
+    auto closing = std::async(std::launch::async, [&] { coordinator.Close(); });
+    const bool prompt = closing.wait_for(5s) == std::future_status::ready;
+    if (!prompt)
+        guest.listener.Close(); // free the stuck writer so the test can end
+    closing.get();
+    EXPECT_TRUE(prompt);
+    EXPECT_FALSE(coordinator.IsConnected());
+}
+
+TEST(SocketLink, PeerResetUnderLoadRecordsOneErrorSafely)
+{
+    // The reader and the writer both fail when the peer resets; the error they store is
+    // read meanwhile from a third thread (the case is for the thread sanitizer).
+    for (int round = 0; round < 5; ++round) {
+        const int listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::listen(listenFd, 1), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
+        CSocketLink coordinator;
+        ASSERT_TRUE(coordinator.Open("127.0.0.1", ntohs(a.sin_port)));
+        const int peer = ::accept(listenFd, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+        std::atomic<bool> stop{false};
+        std::thread reader([&] {
+            uint8_t in[128];
+            while (coordinator.Read(in, 128) > 0) {
+            }
+        });
+        std::thread watcher([&] {
+            while (!stop)
+                (void)coordinator.LastErrorText().size();
+        });
+        uint8_t frame[128] = {4};
+        for (int i = 0; i < 2000; ++i)
+            coordinator.Write(frame, 128);
+        // A reset rather than an orderly end.
+        const linger hard{1, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::close(peer);
+        for (int i = 0; i < 2000 && coordinator.IsConnected(); ++i)
+            coordinator.Write(frame, 128);
+        reader.join();
+        stop = true;
+        watcher.join();
+        EXPECT_FALSE(coordinator.IsConnected());
+        EXPECT_FALSE(coordinator.LastErrorText().empty());
+        coordinator.Close();
+        ::close(listenFd);
+    }
+}
+
 TEST(SocketListener, CancelEndsAcceptAndPortIsFreeAgain)
 {
     CSocketListener first;
@@ -144,6 +214,43 @@ TEST(SocketListener, CancelEndsAcceptAndPortIsFreeAgain)
 
     CSocketListener again;
     EXPECT_TRUE(again.Open("127.0.0.1", port));
+}
+
+TEST(SocketListener, OnlyAPeerThatTakesTheGreetingBecomesTheLink)
+{
+    CSocketListener listener;
+    ASSERT_TRUE(listener.Open("127.0.0.1", 0));
+    const uint16_t port = listener.BoundPort();
+    NetFrame hello{};
+    hello[0] = 1;
+    hello[12] = 'G';
+    listener.SetGreeting(hello, 200);
+    auto accepted = std::async(std::launch::async, [&] { return listener.Accept(); });
+
+    // A scan connects and hangs up at once, with an orderly end and with a reset.
+    ::close(RawConnect(port));
+    const int reset = RawConnect(port);
+    const linger hard{1, 0};
+    ::setsockopt(reset, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    ::close(reset);
+    EXPECT_EQ(accepted.wait_for(600ms), std::future_status::timeout);
+
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", port));
+    ASSERT_TRUE(accepted.get());
+    uint8_t frame[128];
+    ASSERT_EQ(coordinator.Read(frame, 128), 128);
+    EXPECT_EQ(frame[0], 1);
+    EXPECT_EQ(frame[12], 'G');
+
+    // Linked: the port takes no more connections.
+    CSocketLink late;
+    EXPECT_FALSE(late.Open("127.0.0.1", port, 500));
+    // The link itself works both ways.
+    uint8_t go[12] = {6};
+    coordinator.Write(go, 12);
+    ASSERT_EQ(listener.Read(frame, 128), 128);
+    EXPECT_EQ(frame[0], 6);
 }
 
 TEST(SocketLink, ConnectingToNobodyFailsWithAnError)
@@ -199,6 +306,155 @@ TEST(Discovery, ThreeRespondersAnswerWithTheirNames)
         r.Stop();
     CDiscoveryResponder next;
     ASSERT_TRUE(next.Start("Again", &error, addresses[0], port));
+}
+
+// A UDP socket on a loopback address, standing for a peer built to the datagram format.
+struct UdpPeer
+{
+    int fd;
+    explicit UdpPeer(const char* address, uint16_t port = 0)
+    {
+        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &a.sin_addr);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    ~UdpPeer() { ::close(fd); }
+    void SendTo(const char* address, uint16_t port, const std::vector<uint8_t>& data) const
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &a.sin_addr);
+        ::sendto(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    // The next datagram within waitMs, or nothing.
+    std::vector<uint8_t> Receive(int waitMs, sockaddr_in* from = nullptr) const
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) != 1)
+            return {};
+        std::vector<uint8_t> data(2048);
+        sockaddr_in f{};
+        socklen_t len = sizeof f;
+        const ssize_t n =
+            ::recvfrom(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&f), &len);
+        data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        if (from)
+            *from = f;
+        return data;
+    }
+};
+
+uint16_t DiscoveryTestPort(int offset)
+{
+    return static_cast<uint16_t>(40000 + (::getpid() + offset) % 20000);
+}
+
+TEST(Discovery, ResponderAnswersOnlyAFullRequestAndOnceASecondPerSender)
+{
+    const uint16_t port = DiscoveryTestPort(7);
+    CDiscoveryResponder responder;
+    int error = 0;
+    ASSERT_TRUE(responder.Start("Dee", &error, "127.0.0.6", port)) << error;
+    UdpPeer coordinator("127.0.0.7");
+
+    // Short, long and forged-small requests get nothing.
+    for (size_t size : {size_t(0), size_t(18), size_t(255), size_t(257)})
+        coordinator.SendTo("127.0.0.6", port, std::vector<uint8_t>(size, 0));
+    EXPECT_TRUE(coordinator.Receive(150).empty());
+
+    // A full-size request, whatever it holds, gets one answer: the name and nothing else.
+    coordinator.SendTo("127.0.0.6", port, std::vector<uint8_t>(256, 0x33));
+    const std::vector<uint8_t> answer = coordinator.Receive(1000);
+    ASSERT_EQ(answer.size(), 256u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data())), "Dee");
+    for (size_t i = 3; i < answer.size(); ++i)
+        EXPECT_EQ(answer[i], 0) << i;
+
+    // A burst from the same sender is answered at most once a second.
+    for (int i = 0; i < 50; ++i)
+        coordinator.SendTo("127.0.0.6", port, std::vector<uint8_t>(256, 0));
+    EXPECT_TRUE(coordinator.Receive(300).empty());
+    // Another sender is answered meanwhile.
+    UdpPeer other("127.0.0.8");
+    other.SendTo("127.0.0.6", port, std::vector<uint8_t>(256, 0));
+    EXPECT_EQ(other.Receive(1000).size(), 256u);
+}
+
+TEST(Discovery, CoordinatorFindsAPeerThatSpeaksTheDatagramFormat)
+{
+    // The peer sees an empty request of 256 bytes and answers with its bare name.
+    const uint16_t port = DiscoveryTestPort(11);
+    UdpPeer guest("127.0.0.9", port);
+    std::thread answering([&] {
+        sockaddr_in from{};
+        const std::vector<uint8_t> request = guest.Receive(2000, &from);
+        EXPECT_EQ(request, std::vector<uint8_t>(256, 0));
+        std::vector<uint8_t> answer(256, 0);
+        std::memcpy(answer.data(), "Eve", 3);
+        ::sendto(guest.fd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                 sizeof from);
+        const char shortAnswer[] = "Flo";
+        ::sendto(guest.fd, shortAnswer, sizeof shortAnswer, 0, reinterpret_cast<sockaddr*>(&from),
+                 sizeof from);
+    });
+    std::vector<DiscoveryRecord> records;
+    int error = -1;
+    ASSERT_TRUE(RunDiscovery(records, &error, {"127.0.0.9"}, port, 300, -1, "127.0.0.1"));
+    answering.join();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "Eve");
+    EXPECT_EQ(records[0].address, "127.0.0.9");
+    EXPECT_EQ(records[1].name, "Flo");
+}
+
+// Runs body in a child process inside a network namespace of its own, where a veth
+// interface is up with 10.78.0.1/24 and there is no default route. The child's exit code
+// is body's; 77 when the namespace cannot be made (not root).
+int InFreshNetworkNamespace(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET) != 0)
+            ::_exit(77);
+        const int setup =
+            std::system("ip link set lo up && ip link add v0 type veth peer name v1 && "
+                        "ip addr add 10.78.0.1/24 broadcast 10.78.0.255 dev v0 && "
+                        "ip link set v0 up && ip link set v1 up");
+        if (setup != 0)
+            ::_exit(77);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST(Discovery, FindsPlayersOnANetworkWithoutADefaultRoute)
+{
+    const int result = InFreshNetworkNamespace([] {
+        const uint16_t port = 54806;
+        std::vector<DiscoveryRecord> records;
+        int error = 0;
+        // The limited broadcast alone is refused here.
+        if (RunDiscovery(records, &error, {"255.255.255.255"}, port, 50, -1) ||
+            error != ENETUNREACH)
+            return 1;
+        CDiscoveryResponder responder;
+        if (!responder.Start("Gil", &error, "0.0.0.0", port))
+            return 2;
+        if (!RunDiscovery(records, &error, {}, port, 300, -1) || error != 0)
+            return 3;
+        if (records.size() != 1 || records[0].name != "Gil" || records[0].address != "10.78.0.1")
+            return 4;
+        return 0;
+    });
+    if (result == 77)
+        GTEST_SKIP() << "needs root to make a network namespace";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(Discovery, CancelEndsTheCollectionEarly)
