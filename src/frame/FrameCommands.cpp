@@ -35,9 +35,6 @@ const char* const kGameNames[10] = {
     "Euchre",    "Whist",  "Oh Hell",       "31",     "Pinochle",
 };
 
-// Saved games are small; anything far larger is not one of ours.
-constexpr qint64 kMaxSavedGameBytes = 4 * 1024 * 1024;
-
 QString GameFilter(int kind)
 {
     return QStringLiteral("%1 (*.%2)")
@@ -173,10 +170,14 @@ QString CMainFrame::ChooseSavedGameFile(const QString& filter, const QString& ex
 
 void CMainFrame::OnSaveGame()
 {
-    // Refused while a wait is pumping events, as Quit is: a file written then would hold
-    // a step half taken.
-    if (m_coordinator || m_guest || g_busy > 0 || m_gameKind == 0)
+    if (m_coordinator || m_guest || m_gameKind == 0)
         return;
+    // Refused while a wait is pumping events, as Quit is: a file written then would hold
+    // a step half taken. The player is told, so the click is never lost without a word.
+    if (g_busy > 0) {
+        ShowMessageBox(QStringLiteral("The game can be saved when it is your turn."));
+        return;
+    }
     CGameTable* table = Table(m_gameKind);
     if (!table)
         return;
@@ -200,17 +201,17 @@ void CMainFrame::OnSaveGame()
         ShowMessageBox(QStringLiteral("Unable to save the game."));
         return;
     }
-    // Written beside the old file and renamed over it only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the old file and renamed over it only when whole: a full disk or a
+    // failed write leaves the previous game as it was.
+    switch (WriteSavedGameFile(QFile::encodeName(path).toStdString(), out.Bytes())) {
+    case SavedFileWrite::kSaved:
+        break;
+    case SavedFileWrite::kCannotCreate:
         ShowMessageBox(QStringLiteral("Unable to create the file."));
-        return;
-    }
-    const auto size = static_cast<qint64>(out.Size());
-    if (file.write(reinterpret_cast<const char*>(out.Bytes().data()), size) != size ||
-        !file.commit()) {
-        file.cancelWriting();
-        ShowMessageBox(QStringLiteral("Unable to save the game to %1.").arg(path));
+        break;
+    case SavedFileWrite::kFailed:
+        ShowMessageBox(QStringLiteral("Unable to save the game."));
+        break;
     }
 }
 
@@ -235,15 +236,12 @@ void CMainFrame::OnPlaySavedGame()
 
 void CMainFrame::OpenSavedGame(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::vector<uint8_t> bytes;
+    if (ReadSavedGameFile(QFile::encodeName(path).toStdString(), bytes) != SavedFileRead::kOk) {
         ShowMessageBox(QStringLiteral("Unable to open the file."));
         return;
     }
-    const QByteArray bytes = file.size() > kMaxSavedGameBytes ? QByteArray() : file.readAll();
-    file.close();
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const int kind = GameKindOfSavedFile(data, static_cast<size_t>(bytes.size()));
+    const int kind = GameKindOfSavedFile(bytes.data(), bytes.size());
     if (kind == 0) {
         ShowMessageBox(QStringLiteral("That file is not recognized as a saved game."));
         return;
@@ -254,8 +252,7 @@ void CMainFrame::OpenSavedGame(const QString& path)
                            .arg(QString::fromLatin1(kGameNames[kind - 1])));
         return;
     }
-    const std::vector<uint8_t> contents(data, data + bytes.size());
-    if (!table->ResumeGame(contents))
+    if (!table->ResumeGame(bytes))
         ShowMessageBox(
             QStringLiteral("The saved game %1 is damaged and cannot be played.").arg(path));
 }
