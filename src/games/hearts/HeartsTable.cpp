@@ -20,6 +20,7 @@
 #include "frame/SavedGame.h"
 #include "games/hearts/HeartsDialogs.h"
 #include "games/hearts/HeartsRemotePlayer.h"
+#include "games/hearts/HeartsSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandInput.h"
 #include "gfx/HandLayout.h"
@@ -969,6 +970,8 @@ bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
             human->GetCardCount() == 0 || engine.GetTrick()[0].IsValid())
             return false;
     }
+    if (!HeartsSaveConsistent(engine, common, passDirection, passesIn))
+        return false;
 
     // Whole and consistent: take it over.
     m_engine = engine;
