@@ -53,3 +53,25 @@ int CheckTrickHand(const TrickHandView& v)
     }
     return tricksDone;
 }
+
+bool CheckExchange(const CPlayer* const players[], int seats, int handSize)
+{
+    int where[52] = {};
+    for (int s = 0; s < seats; ++s) {
+        const CPlayer* p = players[s];
+        if (!p || p->GetCardCount() + p->GetPassedCount() != handSize)
+            return false;
+        for (int i = 0; i < 52; ++i) {
+            const CCard c = CCard::FromIndex(i);
+            where[i] += p->HasCard(c) ? 1 : 0;
+            if (p->GetPlayedCount(c))
+                return false;
+        }
+        for (int k = 0; k < p->GetReceivedCount(); ++k)
+            ++where[p->GetReceivedCards()[k].Index()];
+    }
+    for (int w : where)
+        if (w != 1)
+            return false;
+    return true;
+}

@@ -25,3 +25,8 @@ struct TrickHandView
 
 // The number of whole tricks played, or -1 when the cards disagree.
 int CheckTrickHand(const TrickHandView& view);
+
+// Before the first lead, while seats pass cards to one another: nothing played, every card
+// once either in a hand or on its way to the seat that receives it, and each seat's hand
+// what it was dealt less what it has passed.
+bool CheckExchange(const CPlayer* const players[], int seats, int handSize);

@@ -17,6 +17,7 @@
 #include "dialogs/TrumpCardDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/spades/SpadesSaveCheck.h"
 #include "games/whist/WhistDialogs.h"
 #include "games/whist/WhistRemotePlayer.h"
 #include "gfx/AutoMouse.h"
@@ -845,6 +846,9 @@ bool CWhistTable::ResumeWhistGame(const std::vector<uint8_t>& file)
         if (engine.GetPlayer(s)->GetCardCount() != 13 - tricksDone - (trick[s].IsValid() ? 1 : 0))
             return false;
     if (common.pickMode && (common.currentSeat != 0 || common.trickCount > 3))
+        return false;
+
+    if (!TrumpTrickSaveConsistent(engine, common))
         return false;
 
     // Whole and consistent: take it over.
