@@ -42,9 +42,13 @@ int CheckTrickHand(const TrickHandView& v)
         onTrickSeen[c.Index()] = true;
         ++onTrick;
     }
-    if (onTrick >= v.trickSize || (playedCount - onTrick) % v.trickSize != 0)
+    if (onTrick > v.trickSize || (onTrick == v.trickSize && !v.wholeTrickAllowed))
         return -1;
-    const int tricksDone = (playedCount - onTrick) / v.trickSize;
+    // The cards on the table, a whole trick too, are not yet among the tricks done.
+    const int before = playedCount - onTrick;
+    if (before % v.trickSize != 0)
+        return -1;
+    const int tricksDone = before / v.trickSize;
     for (int s = 0; s < v.seats; ++s) {
         const int expected =
             v.sittingOut[s] ? v.handSize : v.handSize - tricksDone - (v.trick[s].IsValid() ? 1 : 0);

@@ -16,6 +16,8 @@ struct TrickHandView
     bool sittingOut[4] = {};
     int trickSize = 4; // cards in a whole trick
     int handSize = 13; // cards each seat was dealt
+    // A whole trick may still lie on the table (saved before it was taken in).
+    bool wholeTrickAllowed = false;
     // The deck in use, by card index; null for all 52.
     const bool* inDeck = nullptr;
     // Cards that lie apart (a turned card not taken up, a buried discard): in no hand and

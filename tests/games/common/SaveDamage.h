@@ -42,3 +42,27 @@ inline void MarkAHeldCardPlayed(CPlayer& p)
 }
 
 } // namespace vantrell_test
+
+namespace vantrell_test {
+
+// A card no seat holds or has seen played, other than `besides`: one left in the stock.
+template <class Engine> CCard CardNobodyHas(const Engine& e, CCard besides = kEmptyCard)
+{
+    for (int i = 0; i < 52; ++i) {
+        const CCard c = CCard::FromIndex(i);
+        bool used = c == besides;
+        for (int s = 0; s < 4 && !used; ++s)
+            used = e.GetPlayer(s)->HasCard(c) || e.GetPlayer(s)->GetPlayedCount(c);
+        if (!used)
+            return c;
+    }
+    return kEmptyCard;
+}
+
+// The file with a card written at `at` (suit, then rank).
+inline std::vector<uint8_t> WithCard(const std::vector<uint8_t>& b, size_t at, CCard c)
+{
+    return WithInt32(WithInt32(b, at, c.suit), at + 4, c.rank);
+}
+
+} // namespace vantrell_test
