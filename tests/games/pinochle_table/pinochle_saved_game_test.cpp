@@ -213,7 +213,9 @@ TEST_F(PinochleTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
         {"game type of the other deck", kValues + 24, 2},
         {"human not to play", kCommon + 204, 1},
         {"cards on the trick", kCommon + 212, 3},
-        {"no card awaited", kCommon + 132, 0},
+        {"pick and pass mode", kCommon + 140, 1},
+        {"minimum bid 1000", kCommon - 64 - 4, 1000},
+        {"seat to play not the one after the cards on the trick", kCommon + 204, 2},
         {"character 12", CharacterOffset(2), 12},
         {"player count 3", kHeader, 3},
     };
@@ -246,6 +248,84 @@ TEST_F(PinochleTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     ChooseInNextFileDialog(WriteFile(good, "good.pin"));
     f.OnCommand(ID_FILE_OPEN);
     EXPECT_EQ(f.GameKind(), kGamePinochle);
+}
+
+} // namespace
+
+namespace {
+
+// Files the table goes on from though this program saves neither: an auction whose seat to
+// bid is a computer seat (it bids on from there), and a trick file with four cards on the
+// trick, read with no card awaited (the trick is taken in first).
+TEST_F(PinochleTableTest, ResumesAnAuctionAtAComputerSeatAndAWholeTrick)
+{
+    SetRules(2, 1500);
+    CMainFrame& f = *m_frame;
+    std::vector<uint8_t> auction;
+    int seatAsked = -1;
+    onBid = [&](int, int) {
+        if (auction.empty()) {
+            CBlockWriter out;
+            EXPECT_TRUE(m_table->SaveGame(out));
+            auction = out.Bytes();
+        }
+        return 0;
+    };
+    f.OnCommand(ID_NEW_PINOCHLE);
+    ASSERT_FALSE(auction.empty());
+    m_table->EndGame();
+    std::vector<uint8_t> computerToBid = auction;
+    game_test::PutInt32(computerToBid, kCommon + 204, 1);
+    int announcedBefore = -1;
+    onBid = [&](int, int) {
+        if (announcedBefore < 0)
+            announcedBefore = f.m_bidCount;
+        seatAsked = f.m_currentSeat;
+        return 0;
+    };
+    const int turns = static_cast<int>(computerToBid[kCommon + 216]);
+    ASSERT_TRUE(m_table->ResumeGame(computerToBid));
+    EXPECT_EQ(seatAsked, 0);
+    // Seats 1 to 3 took their turns before the human was asked again.
+    EXPECT_GE(announcedBefore, turns + 3);
+    m_table->EndGame();
+
+    onBid = {};
+    f.OnCommand(ID_NEW_PINOCHLE);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount == 3; });
+    ASSERT_TRUE(f.m_pickMode);
+    CBlockWriter pickOut;
+    ASSERT_TRUE(m_table->SaveGame(pickOut));
+    const std::vector<uint8_t> pick = pickOut.Bytes();
+    m_table->EndGame();
+    // The human's card played onto the trick, then saved with the trick whole.
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    CPinochleEngine& e = m_table->Engine();
+    const int leader = e.GetLeader();
+    for (int k = 0; k < f.m_handCount; ++k)
+        if (e.IsLegalPlay(0, m_table->HumanCardAt(k))) {
+            ASSERT_TRUE(e.PlayCard(0, m_table->HumanCardAt(k)));
+            break;
+        }
+    CBlockWriter wholeOut;
+    ASSERT_TRUE(m_table->SaveGame(wholeOut));
+    std::vector<uint8_t> whole = wholeOut.Bytes();
+    m_table->EndGame();
+    game_test::PutInt32(whole, kCommon + 132, 0);
+    game_test::PutInt32(whole, kCommon + 212, 4);
+    game_test::PutInt32(whole, kCommon + 204, leader);
+    int notice = 0;
+    onNotice = [&](const QString& text) {
+        if (notice++ == 0) {
+            EXPECT_TRUE(text.endsWith(" won the trick.")) << text.toStdString();
+        }
+    };
+    ASSERT_TRUE(m_table->ResumeGame(whole));
+    EXPECT_GE(notice, 1);
+    EXPECT_EQ(f.GameKind(), kGamePinochle);
+    PlayOn([&] { return f.m_pickMode; });
+    EXPECT_EQ(e.GetTrickCount(), f.m_trickCount);
+    m_table->EndGame();
 }
 
 } // namespace
