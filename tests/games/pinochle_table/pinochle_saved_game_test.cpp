@@ -263,31 +263,35 @@ TEST_F(PinochleTableTest, ResumesAnAuctionAtAComputerSeatAndAWholeTrick)
     CMainFrame& f = *m_frame;
     std::vector<uint8_t> auction;
     int seatAsked = -1;
+    int bidder = -1;
     onBid = [&](int, int) {
         if (auction.empty()) {
             CBlockWriter out;
             EXPECT_TRUE(m_table->SaveGame(out));
             auction = out.Bytes();
+            for (int s = 3; s >= 1; --s)
+                if (!m_table->Engine().HasPassed(s))
+                    bidder = s;
         }
         return 0;
     };
     f.OnCommand(ID_NEW_PINOCHLE);
     ASSERT_FALSE(auction.empty());
+    ASSERT_GE(bidder, 1);
     m_table->EndGame();
     std::vector<uint8_t> computerToBid = auction;
-    game_test::PutInt32(computerToBid, kCommon + 204, 1);
-    int announcedBefore = -1;
+    game_test::PutInt32(computerToBid, kCommon + 204, bidder);
     onBid = [&](int, int) {
-        if (announcedBefore < 0)
-            announcedBefore = f.m_bidCount;
-        seatAsked = f.m_currentSeat;
+        if (seatAsked < 0)
+            seatAsked = f.m_currentSeat;
         return 0;
     };
-    const int turns = static_cast<int>(computerToBid[kCommon + 216]);
+    spokenBids.clear();
     ASSERT_TRUE(m_table->ResumeGame(computerToBid));
     EXPECT_EQ(seatAsked, 0);
-    // Seats 1 to 3 took their turns before the human was asked again.
-    EXPECT_GE(announcedBefore, turns + 3);
+    // The computer seat of the file bid first, from where the file stood.
+    ASSERT_FALSE(spokenBids.empty());
+    EXPECT_EQ(spokenBids.front().seat, bidder);
     m_table->EndGame();
 
     onBid = {};
