@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/Preferences.h"
@@ -172,15 +173,34 @@ void CMainFrame::OnSaveGame()
 {
     if (m_coordinator || m_guest || m_gameKind == 0)
         return;
-    // Refused while a wait is pumping events, as Quit is: a file written then would hold
-    // a step half taken. The player is told, so the click is never lost without a word.
-    if (g_busy > 0) {
-        ShowMessageBox(QStringLiteral("The game can be saved when it is your turn."));
-        return;
-    }
     CGameTable* table = Table(m_gameKind);
     if (!table)
         return;
+    // Pressed while the computer plays (a wait pumping events): a file written now would
+    // hold a step half taken, so the Save is held and goes on as soon as the table waits
+    // for the human again (the table's own save says when), a bid dialog included. It is
+    // dropped when the game ends first.
+    if (g_busy > 0) {
+        static const QString kHeldSave = QStringLiteral("heldSave");
+        if (findChild<QTimer*>(kHeldSave))
+            return;
+        auto* held = new QTimer(this);
+        held->setObjectName(kHeldSave);
+        const int kind = m_gameKind;
+        connect(held, &QTimer::timeout, this, [this, held, kind] {
+            CGameTable* t = Table(kind);
+            const bool over = m_gameKind != kind || m_coordinator || m_guest || !t;
+            CBlockWriter probe;
+            if (!over && (g_busy > 0 || !t->SaveGame(probe)))
+                return;
+            held->stop();
+            held->deleteLater();
+            if (!over)
+                OnSaveGame();
+        });
+        held->start(50);
+        return;
+    }
     QFileDialog dlg(this, QStringLiteral("File to save game to"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);

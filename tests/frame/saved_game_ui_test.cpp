@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include "frame/Commands.h"
 #include "frame_fixture.h"
@@ -57,23 +59,39 @@ TEST_F(SavedGameUiTest, SaveWritesTheGamesFileWithItsExtensionAndIsRefusedDuring
 {
     CMainFrame& f = *m_frame;
     f.OnCommand(ID_NEW_HEARTS);
-    // During the computer's play no file dialog opens, but the player is told why.
+    // During the computer's play no file dialog opens: the Save is held until the table
+    // waits for the human again, and pressing it twice holds it once.
     ++g_busy;
-    QString busy;
-    AnswerNextBox(Qt::Key_Return, &busy);
     f.OnCommand(ID_GAME_SAVE);
-    --g_busy;
-    EXPECT_EQ(busy, "The game can be saved when it is your turn.");
-
+    f.OnCommand(ID_GAME_SAVE);
+    QTest::qWait(120);
     QString title;
     ChooseInNextFileDialog(m_dir + "/first", &title);
-    f.OnCommand(ID_GAME_SAVE);
-    EXPECT_EQ(title, "File to save game to");
+    --g_busy;
+    QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("File to save game to"), 2000);
+    QTest::qWait(120);
     QFile saved(m_dir + "/first.hrt");
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     EXPECT_TRUE(bytes.startsWith("@HEAR"));
     EXPECT_EQ(bytes.size(), 9 + static_cast<int>(kCommonBlockSize));
+}
+
+// A Save held during the computer's play is dropped when the game ends before the table
+// waits for the human.
+TEST_F(SavedGameUiTest, AHeldSaveIsDroppedWhenTheGameEnds)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_HEARTS);
+    ++g_busy;
+    f.OnCommand(ID_GAME_SAVE);
+    --g_busy;
+    EXPECT_NE(f.findChild<QTimer*>("heldSave"), nullptr);
+    Fake(f, kGameHearts)->EndGame();
+    // A file dialog opened now would never close and the test would not end.
+    QTRY_COMPARE_WITH_TIMEOUT(f.findChild<QTimer*>("heldSave"), static_cast<QTimer*>(nullptr),
+                              2000);
+    EXPECT_EQ(f.GameKind(), 0);
 }
 
 TEST_F(SavedGameUiTest, AFailedSaveSaysSoAndLeavesTheOldFileWhole)

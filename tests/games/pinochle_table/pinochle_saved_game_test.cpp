@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "games/common/BlockBytes.h"
 #include "pinochle_table_fixture.h"
+#include "platform/Waits.h"
 
 using namespace vantrell_test;
 
@@ -329,6 +331,46 @@ TEST_F(PinochleTableTest, ResumesAnAuctionAtAComputerSeatAndAWholeTrick)
     EXPECT_EQ(f.GameKind(), kGamePinochle);
     PlayOn([&] { return f.m_pickMode; });
     EXPECT_EQ(e.GetTrickCount(), f.m_trickCount);
+    m_table->EndGame();
+}
+
+} // namespace
+
+namespace {
+
+// Game, Save pressed from the menu while the computers bid is held, and written once the
+// human's bid is asked (the bid dialog's own event loop lets it through); the file then
+// resumes in that auction.
+TEST_F(PinochleTableTest, SaveFromTheMenuDuringTheAuctionIsWrittenAtTheHumansBid)
+{
+    SetRules(2, 1500);
+    CMainFrame& f = *m_frame;
+    const QString path = QDir::tempPath() + "/menu_auction.pin";
+    QFile::remove(path);
+    int asked = 0;
+    onBid = [&](int, int) {
+        if (asked++ == 0) {
+            // As if pressed during the last computer's bid, then the dialog waiting.
+            ++g_busy;
+            f.OnCommand(ID_GAME_SAVE);
+            --g_busy;
+            ChooseInNextFileDialog(path);
+            QTest::qWait(300);
+        }
+        return 0;
+    };
+    f.OnCommand(ID_NEW_PINOCHLE);
+    ASSERT_GE(asked, 1);
+    m_table->EndGame();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(static_cast<size_t>(bytes.size()), kFileSize);
+    EXPECT_EQ(bytes[static_cast<int>(kValues + 4)], 1); // saved in the auction
+    bidsAsked.clear();
+    onBid = {};
+    ASSERT_TRUE(m_table->ResumeGame(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_FALSE(bidsAsked.empty());
     m_table->EndGame();
 }
 
