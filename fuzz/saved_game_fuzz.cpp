@@ -1,25 +1,41 @@
-// The saved-game dispatch and the common table block: any bytes are recognised or refused
-// without reading past the end, a refused block leaves its target alone, and a block that
-// is taken writes back to the same bytes.
+// The saved-game dispatch, the common table block and each game's whole-state check: any
+// bytes are recognised or refused without reading past the end, a refused block leaves its
+// target alone, a block that is taken writes back to the same bytes, and a game state the
+// check accepts is one where no card lies in two places and which, written again, is
+// accepted again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "cards/Deck.h"
+#include "cards/Random.h"
 #include "frame/SavedGame.h"
+#include "games/crazy8/Crazy8SaveCheck.h"
+#include "games/cribbage/CribbageSaveCheck.h"
+#include "games/euchre/EuchreSaveCheck.h"
+#include "games/hearts/HeartsSaveCheck.h"
+#include "games/ohhell/OhHellSaveCheck.h"
+#include "games/pinochle/PinochleSaveCheck.h"
+#include "games/pitch/PitchSaveCheck.h"
+#include "games/spades/SpadesEngine.h"
+#include "games/spades/SpadesSaveCheck.h"
+#include "games/whist/WhistEngine.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+void CheckCommonBlock(const uint8_t* data, size_t size)
 {
     const int kind = GameKindOfSavedFile(data, size);
     CBlockReader in(data, size);
     if (kind != 0 && !ReadSavedGameHeader(in, kind))
-        return 0;
+        return;
     CommonTableBlock block;
     block.localName = "untouched";
     const size_t start = in.Position();
     if (!ReadCommonBlock(in, block)) {
         if (block.localName != "untouched")
             std::abort();
-        return 0;
+        return;
     }
     CBlockWriter out;
     WriteCommonBlock(out, block);
@@ -40,5 +56,136 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcmp(written + 68, read + 68, 4) != 0 ||
         std::memcmp(written + 76, read + 76, kCommonBlockSize - 76) != 0)
         std::abort();
+}
+
+// Seats' hands never share a card, and a held card was never seen played.
+template <class Engine> void AssertCardsApart(const Engine& e, int seats)
+{
+    for (int i = 0; i < 52; ++i) {
+        const CCard c = CCard::FromIndex(i);
+        int held = 0;
+        bool played = false;
+        for (int s = 0; s < seats; ++s) {
+            held += e.GetPlayer(s)->HasCard(c) ? 1 : 0;
+            played = played || e.GetPlayer(s)->GetPlayedCount(c) != 0;
+        }
+        if (held > 1 || (held && played))
+            std::abort();
+    }
+}
+
+// Loads the engine and the common block as a resume does, runs the game's check, and for
+// an accepted state asserts what the check stands for.
+template <class Engine, class Check, class Apart>
+void CheckGame(const uint8_t* data, size_t size, int kind, Check check, Apart apart)
+{
+    CBlockReader in(data, size);
+    if (!ReadSavedGameHeader(in, kind))
+        return;
+    CRandom random(1);
+    CDeck deck(random);
+    Engine engine(deck, random);
+    if (!engine.Load(in))
+        return;
+    CommonTableBlock common;
+    if (!ReadCommonBlock(in, common) || !check(engine, deck, common))
+        return;
+    apart(engine);
+    CBlockWriter out;
+    WriteSavedGameHeader(out, kind);
+    engine.Save(out);
+    WriteCommonBlock(out, common);
+    CBlockReader back(out.Bytes());
+    CRandom random2(1);
+    CDeck deck2(random2);
+    Engine again(deck2, random2);
+    CommonTableBlock common2;
+    if (!ReadSavedGameHeader(back, kind) || !again.Load(back) || !ReadCommonBlock(back, common2) ||
+        !check(again, deck2, common2))
+        std::abort();
+}
+
+void CheckWholeState(const uint8_t* data, size_t size)
+{
+    auto four = [](const auto& e) { AssertCardsApart(e, 4); };
+    auto none = [](const auto&) {};
+    switch (GameKindOfSavedFile(data, size)) {
+    case kGameCrazy8:
+        CheckGame<CCrazy8Engine>(
+            data, size, kGameCrazy8, Crazy8SaveConsistent,
+            [](const CCrazy8Engine& e) { AssertCardsApart(e, e.GetPlayerCount()); });
+        break;
+    case kGameSpades:
+        CheckGame<CSpadesEngine>(
+            data, size, kGameSpades,
+            [](const CSpadesEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return TrumpTrickSaveConsistent(e, c);
+            },
+            four);
+        break;
+    case kGameWhist:
+        CheckGame<CWhistEngine>(
+            data, size, kGameWhist,
+            [](const CWhistEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return TrumpTrickSaveConsistent(e, c);
+            },
+            four);
+        break;
+    case kGameAuctionPitch:
+        CheckGame<CAuctionPitchEngine>(
+            data, size, kGameAuctionPitch,
+            [](const CAuctionPitchEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return AuctionPitchSaveConsistent(e, c);
+            },
+            four);
+        break;
+    case kGameHearts:
+        // The pass in progress is checked by the resume with its own values; here the trick
+        // play is.
+        CheckGame<CHeartsEngine>(
+            data, size, kGameHearts,
+            [](const CHeartsEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return !c.passMode && HeartsSaveConsistent(e, c, 0, 0);
+            },
+            four);
+        break;
+    case kGameCribbage:
+        CheckGame<CCribbageEngine>(data, size, kGameCribbage, CribbageSaveConsistent, none);
+        break;
+    case kGameEuchre:
+        CheckGame<CEuchreEngine>(
+            data, size, kGameEuchre,
+            [](const CEuchreEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return EuchreSaveConsistent(e, c);
+            },
+            four);
+        break;
+    case kGameOhHell:
+        CheckGame<COhHellEngine>(
+            data, size, kGameOhHell,
+            [](const COhHellEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return OhHellSaveConsistent(e, c);
+            },
+            four);
+        break;
+    case kGamePinochle:
+        CheckGame<CPinochleEngine>(
+            data, size, kGamePinochle,
+            [](const CPinochleEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return PinochleSaveConsistent(e, c);
+            },
+            none);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckCommonBlock(data, size);
+    CheckWholeState(data, size);
     return 0;
 }

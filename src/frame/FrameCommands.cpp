@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/Preferences.h"
@@ -35,9 +36,6 @@ const char* const kGameNames[10] = {
     "Crazy 8's", "Spades", "Auction Pitch", "Hearts", "Cribbage",
     "Euchre",    "Whist",  "Oh Hell",       "31",     "Pinochle",
 };
-
-// Saved games are small; anything far larger is not one of ours.
-constexpr qint64 kMaxSavedGameBytes = 4 * 1024 * 1024;
 
 QString GameFilter(int kind)
 {
@@ -185,13 +183,36 @@ QString CMainFrame::ChooseSavedGameFile(const QString& filter, const QString& ex
 
 void CMainFrame::OnSaveGame()
 {
-    // Refused while a wait is pumping events, as Quit is: a file written then would hold
-    // a step half taken.
-    if (m_coordinator || m_guest || g_busy > 0 || m_gameKind == 0)
+    if (m_coordinator || m_guest || m_gameKind == 0)
         return;
     CGameTable* table = Table(m_gameKind);
     if (!table)
         return;
+    // Pressed while the computer plays (a wait pumping events): a file written now would
+    // hold a step half taken, so the Save is held and goes on as soon as the table waits
+    // for the human again (the table's own save says when), a bid dialog included. It is
+    // dropped when the game ends first.
+    if (g_busy > 0) {
+        static const QString kHeldSave = QStringLiteral("heldSave");
+        if (findChild<QTimer*>(kHeldSave))
+            return;
+        auto* held = new QTimer(this);
+        held->setObjectName(kHeldSave);
+        const int kind = m_gameKind;
+        connect(held, &QTimer::timeout, this, [this, held, kind] {
+            CGameTable* t = Table(kind);
+            const bool over = m_gameKind != kind || m_coordinator || m_guest || !t;
+            CBlockWriter probe;
+            if (!over && (g_busy > 0 || !t->SaveGame(probe)))
+                return;
+            held->stop();
+            held->deleteLater();
+            if (!over)
+                OnSaveGame();
+        });
+        held->start(50);
+        return;
+    }
     QFileDialog dlg(this, QStringLiteral("File to save game to"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -212,17 +233,17 @@ void CMainFrame::OnSaveGame()
         ShowMessageBox(QStringLiteral("Unable to save the game."));
         return;
     }
-    // Written beside the old file and renamed over it only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the old file and renamed over it only when whole: a full disk or a
+    // failed write leaves the previous game as it was.
+    switch (WriteSavedGameFile(QFile::encodeName(path).toStdString(), out.Bytes())) {
+    case SavedFileWrite::kSaved:
+        break;
+    case SavedFileWrite::kCannotCreate:
         ShowMessageBox(QStringLiteral("Unable to create the file."));
-        return;
-    }
-    const auto size = static_cast<qint64>(out.Size());
-    if (file.write(reinterpret_cast<const char*>(out.Bytes().data()), size) != size ||
-        !file.commit()) {
-        file.cancelWriting();
-        ShowMessageBox(QStringLiteral("Unable to save the game to %1.").arg(path));
+        break;
+    case SavedFileWrite::kFailed:
+        ShowMessageBox(QStringLiteral("Unable to save the game."));
+        break;
     }
 }
 
@@ -247,15 +268,12 @@ void CMainFrame::OnPlaySavedGame()
 
 void CMainFrame::OpenSavedGame(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::vector<uint8_t> bytes;
+    if (ReadSavedGameFile(QFile::encodeName(path).toStdString(), bytes) != SavedFileRead::kOk) {
         ShowMessageBox(QStringLiteral("Unable to open the file."));
         return;
     }
-    const QByteArray bytes = file.size() > kMaxSavedGameBytes ? QByteArray() : file.readAll();
-    file.close();
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const int kind = GameKindOfSavedFile(data, static_cast<size_t>(bytes.size()));
+    const int kind = GameKindOfSavedFile(bytes.data(), bytes.size());
     if (kind == 0) {
         ShowMessageBox(QStringLiteral("That file is not recognized as a saved game."));
         return;
@@ -266,8 +284,7 @@ void CMainFrame::OpenSavedGame(const QString& path)
                            .arg(QString::fromLatin1(kGameNames[kind - 1])));
         return;
     }
-    const std::vector<uint8_t> contents(data, data + bytes.size());
-    if (!table->ResumeGame(contents))
+    if (!table->ResumeGame(bytes))
         ShowMessageBox(
             QStringLiteral("The saved game %1 is damaged and cannot be played.").arg(path));
 }

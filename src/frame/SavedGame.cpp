@@ -1,6 +1,13 @@
 #include "frame/SavedGame.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,7 +113,7 @@ bool ReadSavedGameHeader(CBlockReader& in, int kind)
     // The two bytes after "@31" were never checked; only the three that identify it are.
     const size_t significant = kind == kGameThirtyOne ? 3 : magic.size();
     in.Check(std::memcmp(bytes, magic.data(), significant) == 0);
-    in.Check(in.Int32() == kSavedGameVersion);
+    in.Int32(); // the version: written as 1, never looked at
     return in.Ok();
 }
 
@@ -207,4 +214,117 @@ bool ReadCommonBlock(CBlockReader& in, CommonTableBlock& out)
     b.localPlayerId = playerIdAgain;
     out = b;
     return true;
+}
+
+namespace {
+
+// Closes on every path out.
+struct FileDescriptor
+{
+    int fd = -1;
+    explicit FileDescriptor(int d) : fd(d) {}
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Release()
+    {
+        const int d = fd;
+        fd = -1;
+        return d;
+    }
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+SavedFileRead ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.fd < 0)
+        return SavedFileRead::kCannotOpen;
+    struct stat st = {};
+    if (::fstat(file.fd, &st) != 0)
+        return SavedFileRead::kCannotOpen;
+    if (!S_ISREG(st.st_mode))
+        return SavedFileRead::kNotRegular;
+    std::vector<uint8_t> bytes(kLargestSavedGame + 1);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SavedFileRead::kCannotOpen;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    out = std::move(bytes);
+    return SavedFileRead::kOk;
+}
+
+std::string SavedGameTemporaryPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".saving";
+}
+
+SavedFileWrite WriteSavedGameFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    // A link is followed, so the game lands where the link points and the link stays.
+    std::string target = path;
+    char resolved[PATH_MAX];
+    struct stat old = {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode))
+        return SavedFileWrite::kCannotCreate;
+    if (existed && ::realpath(path.c_str(), resolved))
+        target = resolved;
+    const std::string temporary = SavedGameTemporaryPath(target);
+    // Left by a save that was stopped before its rename.
+    ::unlink(temporary.c_str());
+
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                               existed ? (old.st_mode & 07777) : 0666));
+    if (file.fd < 0)
+        return SavedFileWrite::kCannotCreate;
+    bool ok = WriteAll(file.fd, bytes.data(), bytes.size()) && ::fsync(file.fd) == 0;
+    ok = ::close(file.Release()) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return SavedFileWrite::kFailed;
+    }
+    // The rename itself reaches the disk with the folder.
+    FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd >= 0)
+        ::fsync(folder.fd);
+    return SavedFileWrite::kSaved;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cards/Block.h"
 
@@ -46,8 +47,41 @@ const char* SavedGameExtension(int kind);
 // Every saved game: the magic, then version 1.
 inline constexpr int32_t kSavedGameVersion = 1;
 void WriteSavedGameHeader(CBlockWriter& out, int kind);
-// Checks the magic of the given kind and the version; marks the reader failed otherwise.
+// Checks the magic of the given kind and reads past the version word, which files have
+// never been told apart by; marks the reader failed when the magic differs or the file is
+// short.
 bool ReadSavedGameHeader(CBlockReader& in, int kind);
+
+// The largest file any game writes (Pinochle's, 14,004 bytes); a Crazy 8's game of four
+// with the whole deck on the pile stays below it.
+inline constexpr size_t kLargestSavedGame = 14004;
+
+enum class SavedFileRead
+{
+    kOk,
+    kCannotOpen, // missing, unreadable, or a read error
+    kNotRegular, // a FIFO, device, socket or folder: never one of ours
+};
+
+// Reads a saved game's bytes: only a regular file is read, it is opened without blocking
+// (a FIFO without a writer would hold the window), and no more than one byte past the
+// largest saved game is taken, so a loader sees an oversized file as too long.
+SavedFileRead ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& out);
+
+// Where a save to path writes before it renames: beside it, under a fixed name, so a save
+// killed before the rename leaves a file the next save to the same path removes.
+std::string SavedGameTemporaryPath(const std::string& path);
+
+// Writes the file whole or not at all: every write, the flush to the disk and the rename
+// are checked, and on any failure the temporary is removed and the file at path is left
+// exactly as it was. A stray temporary of an earlier save is removed first.
+enum class SavedFileWrite
+{
+    kSaved,
+    kCannotCreate, // the temporary could not be made (no such folder, no permission)
+    kFailed,       // a write, the flush, the close or the rename failed
+};
+SavedFileWrite WriteSavedGameFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The table state every game writes after its engine block: 220 bytes.
 inline constexpr size_t kCommonBlockSize = 220;

@@ -60,6 +60,8 @@ public:
             return false;
         WriteSavedGameHeader(out, m_kind);
         WriteCommonBlock(out, Frame().MakeCommonBlock());
+        while (out.Size() < saveBytes)
+            out.PutBytes("", 1);
         return true;
     }
     bool ResumeGame(const std::vector<uint8_t>& file) override
@@ -78,6 +80,7 @@ public:
     int m_kind;
     int newGames = 0, rules = 0, draws = 0, drawsInFlight = 0, ends = 0, resumes = 0;
     bool saveOk = true;
+    size_t saveBytes = 0; // a larger file, padded
     std::vector<int> clicks;
     std::vector<std::pair<int, CCard>> remoteCards;
     std::function<void()> onNew;

@@ -1,9 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "frame/SavedGame.h"
+#include "test_env.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,13 +77,16 @@ TEST(SavedGameMagic, EveryKindWritesAHeaderItsOwnReaderAndTheDispatchAccept)
     EXPECT_STREQ(SavedGameFilterName(3), "Pitch Games");
 }
 
-TEST(SavedGameMagic, HeaderRefusesAnotherVersionAnotherGameAndShortFiles)
+TEST(SavedGameMagic, HeaderIgnoresTheVersionButRefusesAnotherGameAndShortFiles)
 {
-    CBlockWriter v2;
-    v2.PutBytes("@HEAR", 5);
-    v2.PutInt32(2);
-    CBlockReader r2(v2.Bytes());
-    EXPECT_FALSE(ReadSavedGameHeader(r2, kGameHearts));
+    for (int32_t version : {0, 1, 2, -1}) {
+        CBlockWriter v;
+        v.PutBytes("@HEAR", 5);
+        v.PutInt32(version);
+        CBlockReader r(v.Bytes());
+        EXPECT_TRUE(ReadSavedGameHeader(r, kGameHearts)) << version;
+        EXPECT_TRUE(r.AtEnd());
+    }
 
     CBlockWriter spades;
     WriteSavedGameHeader(spades, kGameSpades);
@@ -221,6 +238,120 @@ TEST(CommonTableBlock, RefusesAShortBlockAndANameWithoutItsZero)
         bytes[i] = 'A';
     CBlockReader noZero(bytes);
     EXPECT_FALSE(ReadCommonBlock(noZero, target));
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string FreshFolder(const char* name)
+{
+    const std::string dir = vantrell_test::UsePrivateHome() + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+const std::vector<uint8_t> kGame(9000, 0x5a);
+
+TEST(SavedGameFile, WritesTheWholeFileAndReplacesTheOldOne)
+{
+    const std::string dir = FreshFolder("write");
+    const std::string path = dir + "/game.hrt";
+    WriteText(path, "previous game");
+    // A save killed before its rename left its temporary behind.
+    WriteText(SavedGameTemporaryPath(path), "half");
+    ASSERT_EQ(WriteSavedGameFile(path, kGame), SavedFileWrite::kSaved);
+    EXPECT_EQ(ReadAll(path), std::string(kGame.begin(), kGame.end()));
+    EXPECT_FALSE(std::filesystem::exists(SavedGameTemporaryPath(path)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(WriteSavedGameFile(dir + "/no/such/folder.hrt", kGame),
+              SavedFileWrite::kCannotCreate);
+}
+
+// A disk that fills up in the middle of the save: the previous game stays whole and no
+// temporary is left. On a small tmpfs where the test may mount one, else with the file
+// size limit that makes write() fail the same way.
+TEST(SavedGameFile, AFullDiskKeepsThePreviousGame)
+{
+    const std::string dir = FreshFolder("full");
+    const bool mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") == 0;
+    const std::string path = dir + "/game.spa";
+    WriteText(path, "previous game");
+    if (mounted) {
+        // Leaves about 4 KB: the new game's 9,000 bytes do not fit.
+        WriteText(dir + "/filler", std::string(8 * 1024, 'x'));
+        EXPECT_EQ(WriteSavedGameFile(path, kGame), SavedFileWrite::kFailed);
+        EXPECT_EQ(ReadAll(path), "previous game");
+        EXPECT_FALSE(std::filesystem::exists(SavedGameTemporaryPath(path)));
+        // Room again: the same save goes through.
+        std::filesystem::remove(dir + "/filler");
+        EXPECT_EQ(WriteSavedGameFile(path, kGame), SavedFileWrite::kSaved);
+        EXPECT_EQ(ReadAll(path).size(), kGame.size());
+        ::umount2(dir.c_str(), MNT_DETACH);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(WriteSavedGameFile(path, kGame) == SavedFileWrite::kFailed ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(path), "previous game");
+    EXPECT_FALSE(std::filesystem::exists(SavedGameTemporaryPath(path)));
+}
+
+TEST(SavedGameFile, ReadsOnlyRegularFilesAndNoMoreThanTheLargestGame)
+{
+    const std::string dir = FreshFolder("read");
+    std::vector<uint8_t> bytes;
+    WriteText(dir + "/game.hrt", "@HEAR\1");
+    ASSERT_EQ(ReadSavedGameFile(dir + "/game.hrt", bytes), SavedFileRead::kOk);
+    EXPECT_EQ(bytes.size(), 6U);
+
+    WriteText(dir + "/huge.pin", std::string(100000, 'p'));
+    ASSERT_EQ(ReadSavedGameFile(dir + "/huge.pin", bytes), SavedFileRead::kOk);
+    EXPECT_EQ(bytes.size(), kLargestSavedGame + 1);
+
+    // A FIFO without a writer must not block, a device must not be read without end.
+    ASSERT_EQ(::mkfifo((dir + "/fifo.hrt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero.hrt");
+    std::filesystem::create_symlink(dir + "/game.hrt", dir + "/link.hrt");
+    struct Case
+    {
+        const char* name;
+        SavedFileRead result;
+    };
+    const Case cases[] = {
+        {"fifo.hrt", SavedFileRead::kNotRegular}, {"zero.hrt", SavedFileRead::kNotRegular},
+        {"", SavedFileRead::kNotRegular},         {"missing.hrt", SavedFileRead::kCannotOpen},
+        {"link.hrt", SavedFileRead::kOk},
+    };
+    for (const Case& c : cases) {
+        bytes.assign(3, 1);
+        EXPECT_EQ(ReadSavedGameFile(dir + "/" + c.name, bytes), c.result) << c.name;
+        if (c.result != SavedFileRead::kOk) {
+            EXPECT_EQ(bytes.size(), 3U) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "frame/SavedGame.h"
 #include "games/crazy8/Crazy8Dialogs.h"
 #include "games/crazy8/Crazy8RemotePlayer.h"
+#include "games/crazy8/Crazy8SaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
@@ -1361,6 +1362,8 @@ bool CCrazy8Table::ResumeCrazy8Game(const std::vector<uint8_t>& file)
             return false;
     if (common.pickMode &&
         (common.currentSeat != 0 || !Crazy8HasMove(engine, 0, static_cast<int>(draws))))
+        return false;
+    if (!Crazy8SaveConsistent(engine, scratchDeck, common))
         return false;
 
     // Whole and consistent: take it over (the same bytes again, into the real engine).

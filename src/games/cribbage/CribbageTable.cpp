@@ -19,6 +19,7 @@
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
 #include "games/cribbage/CribbageRemotePlayer.h"
+#include "games/cribbage/CribbageSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandInput.h"
 #include "gfx/HandLayout.h"
@@ -1177,7 +1178,8 @@ bool CCribbageTable::ResumeCribbageGame(const std::vector<uint8_t>& file)
     CDeck scratchDeck(scratchRandom);
     CCribbageEngine scratch(scratchDeck, scratchRandom);
     CribbageSavedTable saved;
-    if (!ReadCribbageFile(file, scratch, saved) || !CanContinue(scratch, saved))
+    if (!ReadCribbageFile(file, scratch, saved) || !CanContinue(scratch, saved) ||
+        !CribbageSaveConsistent(scratch, scratchDeck, saved.common))
         return false;
 
     // Whole and consistent: take it over.

@@ -18,6 +18,7 @@
 #include "frame/SavedGame.h"
 #include "games/euchre/EuchreDialogs.h"
 #include "games/euchre/EuchreRemotePlayer.h"
+#include "games/euchre/EuchreSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
@@ -1321,14 +1322,15 @@ bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
     CBlockReader in(file);
     if (!ReadSavedGameHeader(in, kGameEuchre))
         return false;
-    CEuchreEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return false;
-    // Loading pruned the shared deck; a file refused after it gives the ranks back.
-    auto refuse = [] {
-        theDeck().RestoreAllRanks();
+    // Loading prunes the shared deck; a file refused at any point puts it back exactly.
+    const CDeck deckBefore = theDeck();
+    auto refuse = [&deckBefore] {
+        theDeck() = deckBefore;
         return false;
     };
+    CEuchreEngine engine(theDeck(), theRandom());
+    if (!engine.Load(in))
+        return refuse();
     CommonTableBlock common;
     if (!ReadCommonBlock(in, common))
         return refuse();
@@ -1352,7 +1354,7 @@ bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
         if (!IsValidCharacter(engine.GetPlayer(s)->GetCharacter()))
             return refuse();
     const SavedPhase phase = CheckSavedPhase(engine, common, turnedUp, displayTrump, displaySame);
-    if (phase == SavedPhase::kNone)
+    if (phase == SavedPhase::kNone || !EuchreSaveConsistent(engine, common))
         return refuse();
 
     // Whole and consistent: take it over.

@@ -21,6 +21,7 @@
 #include "games/common/TableDrawing.h"
 #include "games/hearts/HeartsDialogs.h"
 #include "games/hearts/HeartsRemotePlayer.h"
+#include "games/hearts/HeartsSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandInput.h"
 #include "gfx/HandLayout.h"
@@ -669,6 +670,8 @@ bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
             human->GetCardCount() == 0 || engine.GetTrick()[0].IsValid())
             return false;
     }
+    if (!HeartsSaveConsistent(engine, common, passDirection, passesIn))
+        return false;
 
     // Whole and consistent: take it over.
     m_engine = engine;

@@ -20,6 +20,7 @@
 #include "frame/SavedGame.h"
 #include "games/ohhell/OhHellDialogs.h"
 #include "games/ohhell/OhHellRemotePlayer.h"
+#include "games/ohhell/OhHellSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
@@ -920,6 +921,9 @@ bool COhHellTable::ResumeOhHellGame(const std::vector<uint8_t>& file)
             (common.pickMode && common.currentSeat != 0))
             return false;
     }
+
+    if (!OhHellSaveConsistent(engine, common))
+        return false;
 
     // Whole and consistent: take it over.
     m_engine = engine;

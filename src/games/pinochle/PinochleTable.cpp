@@ -20,6 +20,7 @@
 #include "frame/SavedGame.h"
 #include "games/pinochle/PinochleDialogs.h"
 #include "games/pinochle/PinochleRemotePlayer.h"
+#include "games/pinochle/PinochleSaveCheck.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
@@ -1238,8 +1239,8 @@ bool CPinochleTable::ResumePinochleGame(const std::vector<uint8_t>& file)
     const int handSize = engine.GetHandSize();
     const CCard* trick = engine.GetTrick();
     if (inAuction) {
-        // The human's bid was being asked: whole hands, no trump, the passes as the bids
-        // say, and an auction not yet over.
+        // In the auction: whole hands, no trump, the passes as the bids say, and an auction
+        // not yet over. The seat to bid may be any; one that has passed is passed over.
         int passes = 0;
         for (int s = 0; s < 4; ++s) {
             const CPinochlePlayer* p = engine.GetPlayer(s);
@@ -1247,31 +1248,34 @@ bool CPinochleTable::ResumePinochleGame(const std::vector<uint8_t>& file)
                 return false;
             passes += engine.HasPassed(s) ? 1 : 0;
         }
-        if (common.pickMode || engine.GetTrump() != -1 || common.currentSeat != 0 ||
-            engine.HasPassed(0) || common.passes != passes ||
+        if (common.pickMode || engine.GetTrump() != -1 || common.passes != passes ||
             PinochleAuctionOver(common.passes, common.bidCount))
             return false;
     } else {
-        // The human's card was awaited in the middle of the hand.
+        // In the tricks: the seats from the leader have played to the trick in turn (a
+        // whole trick is taken in first); with the pick mode the human's card is awaited.
         const int leader = engine.GetLeader();
         const int played = engine.GetTrickCount();
-        if (!common.pickMode || engine.GetTrump() < 0 || engine.GetHighBidder() < 0 ||
-            common.currentSeat != 0 || common.trickCount != played || played > 3 ||
-            common.leader != leader || (leader + played) % 4 != 0 || !trick[0].IsEmpty())
+        if (engine.GetTrump() < 0 || engine.GetHighBidder() < 0 || common.trickCount != played ||
+            played > 4 || common.leader != leader || common.currentSeat != (leader + played) % 4 ||
+            (common.pickMode && (common.currentSeat != 0 || played > 3)))
             return false;
-        const int left = engine.GetPlayer(0)->GetCardCount();
+        // What the seats to play next hold; those who played to this trick one card fewer.
+        const int left =
+            engine.GetPlayer((leader + played) % 4)->GetCardCount() + (played == 4 ? 1 : 0);
         if (left < 1)
             return false;
         for (int i = 0; i < 4; ++i) {
             const int s = (leader + i) % 4;
             const CPinochlePlayer* p = engine.GetPlayer(s);
-            // Those who played to this trick hold one card fewer than the human.
             const int expected = i < played ? left - 1 : left;
             if (p->GetCardCount() != expected || trick[s].IsEmpty() != (i >= played) ||
                 p->GetDealtCount() != handSize)
                 return false;
         }
     }
+    if (!PinochleSaveConsistent(engine, common))
+        return false;
 
     // Whole and consistent: take it over.
     CBlockReader again(file.data() + engineStart, file.size() - engineStart);

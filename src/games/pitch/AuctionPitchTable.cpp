@@ -16,6 +16,7 @@
 #include "frame/SavedGame.h"
 #include "games/pitch/AuctionPitchDialogs.h"
 #include "games/pitch/AuctionPitchRemotePlayer.h"
+#include "games/pitch/PitchSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
@@ -920,6 +921,9 @@ bool CAuctionPitchTable::ResumeAuctionPitchGame(const std::vector<uint8_t>& file
         if (onTrick < 4 && engine.GetPlayer(common.currentSeat)->GetCardCount() == 0)
             return false;
     }
+
+    if (!AuctionPitchSaveConsistent(engine, common))
+        return false;
 
     // Whole and consistent: take it over.
     m_engine = engine;

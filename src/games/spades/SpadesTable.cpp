@@ -21,6 +21,7 @@
 #include "frame/SavedGame.h"
 #include "games/spades/SpadesDialogs.h"
 #include "games/spades/SpadesRemotePlayer.h"
+#include "games/spades/SpadesSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
@@ -1221,6 +1222,9 @@ bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
     } else {
         return false;
     }
+
+    if (!TrumpTrickSaveConsistent(engine, common))
+        return false;
 
     // Whole and consistent: take it over.
     m_engine = engine;

@@ -18,6 +18,7 @@
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
 #include "games/common/TableDrawing.h"
+#include "games/spades/SpadesSaveCheck.h"
 #include "games/whist/WhistDialogs.h"
 #include "games/whist/WhistRemotePlayer.h"
 #include "gfx/AutoMouse.h"
@@ -464,6 +465,9 @@ bool CWhistTable::ResumeWhistGame(const std::vector<uint8_t>& file)
         if (engine.GetPlayer(s)->GetCardCount() != 13 - tricksDone - (trick[s].IsValid() ? 1 : 0))
             return false;
     if (common.pickMode && (common.currentSeat != 0 || common.trickCount > 3))
+        return false;
+
+    if (!TrumpTrickSaveConsistent(engine, common))
         return false;
 
     // Whole and consistent: take it over.

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "crazy8_table_fixture.h"
+#include "games/common/SaveDamage.h"
 
 using namespace vantrell_test;
 
@@ -180,7 +181,23 @@ TEST_F(Crazy8TableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
         {"waiting for the human at seat 1", put(good, end - 244 + 204, 1)},
         {"passes already at the player count", put(good, end - 244 + 200, 2)},
         {"dealer out of play", put(put(good, end - 244 + 64, 2), end - 244 + 100, 2)},
+        {"pick and pass mode", put(good, end - 244 + 140, 1)},
+        {"pickup mode", put(good, end - 244 + 136, 1)},
     };
+    // Damage only the engine's own calls can make: resume, change, save again.
+    auto changed = [&](const std::function<void(CCrazy8Engine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(good));
+        change(Engine());
+        std::vector<uint8_t> bytes = Save(*m_table);
+        m_table->EndGame();
+        return bytes;
+    };
+    cases.push_back({"a card in the stock and in a hand", changed([](CCrazy8Engine& e) {
+                         e.GetPlayer(1)->AddCard(theDeck().PeekNext());
+                     })});
+    cases.push_back({"a card gone from every place",
+                     changed([](CCrazy8Engine& e) { DropACard(*e.GetPlayer(1)); })});
+    readOnlyRules = 0;
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
     cases.push_back({"a byte too many", longer});

@@ -3,6 +3,7 @@
 
 #include "cribbage_table_fixture.h"
 #include "games/common/BlockBytes.h"
+#include "games/common/SaveDamage.h"
 
 using namespace vantrell_test;
 
@@ -186,6 +187,25 @@ TEST_F(CribbageTableTest, DamagedFilesAreRefusedAndChangeNothing)
     poke("score beyond the game", 9 + 8, 400);
     poke("dealer of the table differs", engineEnd + 64, 1);
     game_test::PutInt32(damaged.back().second, engineEnd + 100, 1);
+    // The deck block ends the engine block; its count of cards left is 12 bytes from its end.
+    poke("a stock with no cards left", engineEnd - 12, 0);
+    // Damage only the engine's own calls can make: resume, change, save again.
+    auto changed = [&](const char* name, const std::function<void(CCribbageEngine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(good));
+        change(m_table->Engine());
+        damaged.push_back({name, Save(*m_table)});
+        m_table->EndGame();
+    };
+    changed("a card gone from every place",
+            [](CCribbageEngine& e) { vantrell_test::DropACard(*e.GetHand(1)); });
+    changed("a held card also pegged",
+            [](CCribbageEngine& e) { vantrell_test::MarkAHeldCardPlayed(*e.GetHand(0)); });
+    changed("a crib card also held", [](CCribbageEngine& e) {
+        CPlayer* p = e.GetHand(1);
+        const CCard c = vantrell_test::AnyHeldCard(e.GetCrib());
+        p->RemoveCard(vantrell_test::AnyHeldCard(*p));
+        p->AddCard(c);
+    });
 
     CBlockWriter deckBefore;
     theDeck().Save(deckBefore);

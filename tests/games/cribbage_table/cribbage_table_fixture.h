@@ -146,7 +146,7 @@ protected:
         CCribbageEngine e(deck, random);
         SeatRecord seats[4] = {f.m_localPlayer, {"", 3, 3}, {"", -1, -1}, {"", -1, -1}};
         e.SetupPlayers(seats);
-        // Every card is placed by hand: nothing stays in the stock.
+        // Every card is placed by hand; the stock is filled with the others at the end.
         deck.Shuffle();
         while (deck.GetRemaining() > 0)
             deck.DrawCard();
@@ -178,6 +178,19 @@ protected:
             e.GetHand(0)->PlayCard(Crd(c));
         for (const char* c : pos.opponentGone)
             e.GetHand(1)->PlayCard(Crd(c));
+        // The stock holds the rest, so that every card of the deck is somewhere.
+        bool used[52] = {};
+        used[Crd(pass ? pos.cut : pos.starter).Index()] = true;
+        const CPlayer* places[3] = {e.GetHand(0), e.GetHand(1), &e.GetCrib()};
+        for (const CPlayer* p : places)
+            for (int i = 0; i < 52; ++i)
+                used[i] = used[i] || p->HasCard(CCard::FromIndex(i)) ||
+                          p->GetPlayedCount(CCard::FromIndex(i));
+        for (int i = 0; i < 52; ++i) {
+            if (!used[i]) {
+                EXPECT_TRUE(deck.ReturnToTop(CCard::FromIndex(i)));
+            }
+        }
         if (pass)
             EXPECT_TRUE(deck.ReturnToTop(Crd(pos.cut)));
         else

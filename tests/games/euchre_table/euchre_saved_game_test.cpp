@@ -261,3 +261,103 @@ TEST_F(EuchreTableTest, SavedDuringTheFirstRoundResumesWithItsBidsAndSeat)
 }
 
 } // namespace
+
+namespace {
+
+// A held card other than those given.
+CCard AnotherHeldCard(const CPlayer& p, CCard notThis = kEmptyCard)
+{
+    for (int i = 0; i < 52; ++i) {
+        const CCard c = CCard::FromIndex(i);
+        if (p.HasCard(c) && c != notThis)
+            return c;
+    }
+    return kEmptyCard;
+}
+
+// Files whose parts each look sound but disagree with one another are refused, and the
+// shared deck is left exactly as it was (here as another game left it), not merely given
+// its ranks back.
+TEST_F(EuchreTableTest, FilesWhosePartsDisagreeAreRefusedAndLeaveTheDeckAlone)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    answerBid = [](const QString& text) { return text == "Do you take it up?" ? IDYES : IDNO; };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] { return f.m_passMode; });
+    ASSERT_TRUE(f.m_passMode);
+    const std::vector<uint8_t> swap = Save(*m_table);
+    Swap();
+    PlayOn([&] {
+        return f.m_pickMode && Engine().GetTricks(0) + Engine().GetTricks(1) +
+                                       Engine().GetTricks(2) + Engine().GetTricks(3) >
+                                   0;
+    });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> pick = Save(*m_table);
+    const int tricks0 = Engine().GetTricks(0);
+    m_table->EndGame();
+
+    // Damage that only the engine's own calls can make: resume, change, save again.
+    auto changed = [&](const std::vector<uint8_t>& from, const std::function<void()>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(from));
+        change();
+        std::vector<uint8_t> bytes = Save(*m_table);
+        m_table->EndGame();
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> flipped = swap;
+    flipped[7289] ^= 4; // the cards on the trick, 0 becomes 4
+    std::vector<Case> cases = {
+        {"four cards on the trick at the swap", flipped},
+        {"three cards on the trick at the swap", Put(swap, 7289, 3)},
+        {"seat 0 took a trick more than were played", Put(pick, 53, tricks0 + 1)},
+        {"a held card also played", changed(pick,
+                                            [&] {
+                                                CPlayer* p = Engine().GetPlayer(1);
+                                                p->NoteCardPlayed(AnotherHeldCard(*p));
+                                            })},
+        {"a card played but no longer held and not on any trick",
+         changed(pick,
+                 [&] {
+                     CPlayer* p = Engine().GetPlayer(2);
+                     p->RemoveCard(AnotherHeldCard(*p));
+                 })},
+        {"the turned card also in a hand at the swap",
+         changed(swap,
+                 [&] {
+                     CPlayer* p = Engine().GetPlayer(1);
+                     p->RemoveCard(AnotherHeldCard(*p));
+                     p->AddCard(Engine().GetTurnedCard());
+                 })},
+        {"a hand a card short at the swap", changed(swap,
+                                                    [&] {
+                                                        CPlayer* p = Engine().GetPlayer(3);
+                                                        p->RemoveCard(AnotherHeldCard(*p));
+                                                    })},
+    };
+    // As a Pinochle game leaves it: the double deck.
+    theDeck().SetKind(1);
+    const int copies = theDeck().GetCopies(), size = theDeck().GetSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_table->ResumeGame(c.bytes));
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_EQ(Engine().GetPlayer(0), nullptr);
+        EXPECT_EQ(theDeck().GetKind(), 1);
+        EXPECT_EQ(theDeck().GetCopies(), copies);
+        EXPECT_EQ(theDeck().GetSize(), size);
+    }
+    theDeck().SetKind(0);
+    ASSERT_TRUE(m_table->ResumeGame(swap));
+    m_table->EndGame();
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    m_table->EndGame();
+}
+
+} // namespace

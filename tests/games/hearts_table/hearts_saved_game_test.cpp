@@ -182,3 +182,95 @@ TEST_F(HeartsTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+CCard AnyHeldCard(const CPlayer& p)
+{
+    for (int i = 0; i < 52; ++i)
+        if (p.HasCard(CCard::FromIndex(i)))
+            return CCard::FromIndex(i);
+    return kEmptyCard;
+}
+
+// Files whose parts each pass their own checks but disagree: a hand a card short (the
+// table then waited for ever on a seat with nothing to play), a card moved between hands,
+// hand points the cards taken do not give, a passed card that is still held.
+TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_HEARTS);
+    ASSERT_TRUE(f.m_passMode);
+    const std::vector<uint8_t> pass = Save(*m_table);
+    m_table->EndGame();
+    WriteRegDword(kHeartsKey, "PassOptions", 3);
+    f.OnCommand(ID_NEW_HEARTS);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount > 0 && scoreSheets == 0 && notices > 2; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> play = Save(*m_table);
+    int points[4], totals[4];
+    m_table->Engine().GetScores(points, totals);
+    m_table->EndGame();
+
+    auto changed = [&](const std::vector<uint8_t>& from,
+                       const std::function<void(CHeartsEngine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(from));
+        change(m_table->Engine());
+        std::vector<uint8_t> bytes = Save(*m_table);
+        m_table->EndGame();
+        return bytes;
+    };
+    auto put = [](std::vector<uint8_t> b, size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<size_t>(i)] =
+                static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+        return b;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a hand a card short", changed(play,
+                                        [](CHeartsEngine& e) {
+                                            CPlayer* p = e.GetPlayer(2);
+                                            p->RemoveCard(AnyHeldCard(*p));
+                                        })},
+        {"a card moved between hands", changed(play,
+                                               [](CHeartsEngine& e) {
+                                                   CPlayer* p = e.GetPlayer(1);
+                                                   const CCard c = AnyHeldCard(*p);
+                                                   p->RemoveCard(c);
+                                                   e.GetPlayer(3)->AddCard(c);
+                                               })},
+        {"a held card also played", changed(play,
+                                            [](CHeartsEngine& e) {
+                                                CPlayer* p = e.GetPlayer(3);
+                                                p->NoteCardPlayed(AnyHeldCard(*p));
+                                            })},
+        {"hand points the cards taken do not give", put(play, 37, points[0] + 1)},
+        {"a hand a card short in the pass", changed(pass,
+                                                    [](CHeartsEngine& e) {
+                                                        CPlayer* p = e.GetPlayer(0);
+                                                        p->RemoveCard(AnyHeldCard(*p));
+                                                    })},
+        {"a passed card still held", changed(pass,
+                                             [](CHeartsEngine& e) {
+                                                 CPlayer* p = e.GetPlayer(1);
+                                                 p->AddCard(p->GetPassedCards()[0]);
+                                             })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_table->ResumeGame(c.bytes));
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_EQ(m_table->Engine().GetPlayer(0), nullptr);
+    }
+    ASSERT_TRUE(m_table->ResumeGame(pass));
+    m_table->EndGame();
+    ASSERT_TRUE(m_table->ResumeGame(play));
+    m_table->EndGame();
+}
+
+} // namespace

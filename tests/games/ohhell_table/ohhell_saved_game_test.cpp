@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/SaveDamage.h"
 #include "ohhell_table_fixture.h"
 
 using namespace vantrell_test;
@@ -239,6 +240,63 @@ TEST_F(OhHellSaveTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     onBid = [](int) { return 0; };
     ASSERT_TRUE(m_table->ResumeGame(good));
     EXPECT_EQ(f.GameKind(), kGameOhHell);
+}
+
+} // namespace
+
+namespace {
+
+// Files whose parts each pass their own checks but disagree: a card on the trick that was
+// never dealt, the turned trump card also in a hand (it was then played twice), tricks
+// taken that were never played.
+TEST_F(OhHellSaveTest, FilesWhosePartsDisagreeAreRefused)
+{
+    SetRules(6, 6);
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_OHHELL);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount > 0 && notices > 1; });
+    ASSERT_TRUE(f.m_pickMode);
+    CBlockWriter out;
+    ASSERT_TRUE(m_table->SaveGame(out));
+    const std::vector<uint8_t> pick = out.Bytes();
+    COhHellEngine& e = m_table->Engine();
+    const CCard turned = e.GetTurnedCard();
+    ASSERT_TRUE(turned.IsValid());
+    const CCard undealt = CardNobodyHas(e, turned);
+    const int tricks3 = e.GetTricks(3);
+    m_table->EndGame();
+
+    auto changed = [&](const std::function<void(COhHellEngine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(pick));
+        change(m_table->Engine());
+        CBlockWriter again;
+        EXPECT_TRUE(m_table->SaveGame(again));
+        m_table->EndGame();
+        return again.Bytes();
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const size_t trick = 9 + 16 + 64 + 64; // the seats' void flags come first
+    const Case cases[] = {
+        {"a card never dealt on the trick", WithCard(pick, trick + 8 * 2, undealt)},
+        {"the turned card also in a hand", changed([&](COhHellEngine& g) {
+             CPlayer* p = g.GetPlayer(1);
+             p->RemoveCard(AnyHeldCard(*p));
+             p->AddCard(turned);
+         })},
+        {"a hand a card short", changed([](COhHellEngine& g) { DropACard(*g.GetPlayer(2)); })},
+        {"a trick taken that was never played", WithInt32(pick, 9 + 16 + 48 + 12, tricks3 + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_table->ResumeGame(c.bytes));
+        EXPECT_EQ(f.GameKind(), 0);
+    }
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    m_table->EndGame();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "games/common/BlockBytes.h"
 #include "pinochle_table_fixture.h"
+#include "platform/Waits.h"
 
 using namespace vantrell_test;
 
@@ -213,7 +215,9 @@ TEST_F(PinochleTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
         {"game type of the other deck", kValues + 24, 2},
         {"human not to play", kCommon + 204, 1},
         {"cards on the trick", kCommon + 212, 3},
-        {"no card awaited", kCommon + 132, 0},
+        {"pick and pass mode", kCommon + 140, 1},
+        {"minimum bid 1000", kCommon - 64 - 4, 1000},
+        {"seat to play not the one after the cards on the trick", kCommon + 204, 2},
         {"character 12", CharacterOffset(2), 12},
         {"player count 3", kHeader, 3},
     };
@@ -246,6 +250,128 @@ TEST_F(PinochleTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     ChooseInNextFileDialog(WriteFile(good, "good.pin"));
     f.OnCommand(ID_FILE_OPEN);
     EXPECT_EQ(f.GameKind(), kGamePinochle);
+}
+
+} // namespace
+
+namespace {
+
+// Files the table goes on from though this program saves neither: an auction whose seat to
+// bid is a computer seat (it bids on from there), and a trick file with four cards on the
+// trick, read with no card awaited (the trick is taken in first).
+TEST_F(PinochleTableTest, ResumesAnAuctionAtAComputerSeatAndAWholeTrick)
+{
+    SetRules(2, 1500);
+    CMainFrame& f = *m_frame;
+    std::vector<uint8_t> auction;
+    int seatAsked = -1;
+    int bidder = -1;
+    onBid = [&](int, int) {
+        if (auction.empty()) {
+            CBlockWriter out;
+            EXPECT_TRUE(m_table->SaveGame(out));
+            auction = out.Bytes();
+            for (int s = 3; s >= 1; --s)
+                if (!m_table->Engine().HasPassed(s))
+                    bidder = s;
+        }
+        return 0;
+    };
+    f.OnCommand(ID_NEW_PINOCHLE);
+    ASSERT_FALSE(auction.empty());
+    ASSERT_GE(bidder, 1);
+    m_table->EndGame();
+    std::vector<uint8_t> computerToBid = auction;
+    game_test::PutInt32(computerToBid, kCommon + 204, bidder);
+    onBid = [&](int, int) {
+        if (seatAsked < 0)
+            seatAsked = f.m_currentSeat;
+        return 0;
+    };
+    spokenBids.clear();
+    ASSERT_TRUE(m_table->ResumeGame(computerToBid));
+    EXPECT_EQ(seatAsked, 0);
+    // The computer seat of the file bid first, from where the file stood.
+    ASSERT_FALSE(spokenBids.empty());
+    EXPECT_EQ(spokenBids.front().seat, bidder);
+    m_table->EndGame();
+
+    onBid = {};
+    f.OnCommand(ID_NEW_PINOCHLE);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount == 3; });
+    ASSERT_TRUE(f.m_pickMode);
+    CBlockWriter pickOut;
+    ASSERT_TRUE(m_table->SaveGame(pickOut));
+    const std::vector<uint8_t> pick = pickOut.Bytes();
+    m_table->EndGame();
+    // The human's card played onto the trick, then saved with the trick whole.
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    CPinochleEngine& e = m_table->Engine();
+    const int leader = e.GetLeader();
+    for (int k = 0; k < f.m_handCount; ++k)
+        if (e.IsLegalPlay(0, m_table->HumanCardAt(k))) {
+            ASSERT_TRUE(e.PlayCard(0, m_table->HumanCardAt(k)));
+            break;
+        }
+    CBlockWriter wholeOut;
+    ASSERT_TRUE(m_table->SaveGame(wholeOut));
+    std::vector<uint8_t> whole = wholeOut.Bytes();
+    m_table->EndGame();
+    game_test::PutInt32(whole, kCommon + 132, 0);
+    game_test::PutInt32(whole, kCommon + 212, 4);
+    game_test::PutInt32(whole, kCommon + 204, leader);
+    int notice = 0;
+    onNotice = [&](const QString& text) {
+        if (notice++ == 0) {
+            EXPECT_TRUE(text.endsWith(" won the trick.")) << text.toStdString();
+        }
+    };
+    ASSERT_TRUE(m_table->ResumeGame(whole));
+    EXPECT_GE(notice, 1);
+    EXPECT_EQ(f.GameKind(), kGamePinochle);
+    PlayOn([&] { return f.m_pickMode; });
+    EXPECT_EQ(e.GetTrickCount(), f.m_trickCount);
+    m_table->EndGame();
+}
+
+} // namespace
+
+namespace {
+
+// Game, Save pressed from the menu while the computers bid is held, and written once the
+// human's bid is asked (the bid dialog's own event loop lets it through); the file then
+// resumes in that auction.
+TEST_F(PinochleTableTest, SaveFromTheMenuDuringTheAuctionIsWrittenAtTheHumansBid)
+{
+    SetRules(2, 1500);
+    CMainFrame& f = *m_frame;
+    const QString path = QDir::tempPath() + "/menu_auction.pin";
+    QFile::remove(path);
+    int asked = 0;
+    onBid = [&](int, int) {
+        if (asked++ == 0) {
+            // As if pressed during the last computer's bid, then the dialog waiting.
+            ++g_busy;
+            f.OnCommand(ID_GAME_SAVE);
+            --g_busy;
+            ChooseInNextFileDialog(path);
+            QTest::qWait(300);
+        }
+        return 0;
+    };
+    f.OnCommand(ID_NEW_PINOCHLE);
+    ASSERT_GE(asked, 1);
+    m_table->EndGame();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(static_cast<size_t>(bytes.size()), kFileSize);
+    EXPECT_EQ(bytes[static_cast<int>(kValues + 4)], 1); // saved in the auction
+    bidsAsked.clear();
+    onBid = {};
+    ASSERT_TRUE(m_table->ResumeGame(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_FALSE(bidsAsked.empty());
+    m_table->EndGame();
 }
 
 } // namespace

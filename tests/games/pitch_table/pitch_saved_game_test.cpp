@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "games/common/SaveDamage.h"
 #include "pitch_table_fixture.h"
 
 using namespace vantrell_test;
@@ -203,6 +204,51 @@ TEST_F(PitchTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     // The good file still opens.
     ASSERT_TRUE(m_table->ResumeGame(good));
     EXPECT_TRUE(f.m_pickMode);
+}
+
+} // namespace
+
+namespace {
+
+// Files whose parts each pass their own checks but disagree: a card on the trick that was
+// never dealt, a card moved between hands, a held card also played.
+TEST_F(PitchTableTest, FilesWhosePartsDisagreeAreRefused)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_PITCH);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount > 0; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> pick = Save(*m_table);
+    const CCard undealt = CardNobodyHas(Engine());
+    m_table->EndGame();
+
+    auto changed = [&](const std::function<void(CAuctionPitchEngine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(pick));
+        change(Engine());
+        std::vector<uint8_t> bytes = Save(*m_table);
+        m_table->EndGame();
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const size_t trick = 9 + 20 + 32;
+    const Case cases[] = {
+        {"a card never dealt on the trick", WithCard(pick, trick + 8 * 3, undealt)},
+        {"a card moved between hands",
+         changed([](CAuctionPitchEngine& e) { MoveACard(*e.GetPlayer(2), *e.GetPlayer(1)); })},
+        {"a held card also played",
+         changed([](CAuctionPitchEngine& e) { MarkAHeldCardPlayed(*e.GetPlayer(3)); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_table->ResumeGame(c.bytes));
+        EXPECT_EQ(f.GameKind(), 0);
+    }
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    m_table->EndGame();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/SaveDamage.h"
 #include "spades_table_fixture.h"
 
 using namespace vantrell_test;
@@ -240,6 +241,67 @@ TEST_F(SpadesTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     // The good file still opens.
     ASSERT_TRUE(m_table->ResumeGame(good));
     EXPECT_TRUE(f.m_pickMode);
+}
+
+} // namespace
+
+namespace {
+
+// Files whose parts each pass their own checks but disagree: hands of unequal size (the
+// table then froze waiting on a seat), tricks taken that were never played.
+TEST_F(SpadesTableTest, FilesWhosePartsDisagreeAreRefused)
+{
+    SetRules(1, 500, 1, 2);
+    humanBid = [](const CSpadesEngine&) { return 0; };
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_SPADES);
+    ASSERT_TRUE(f.m_passMode);
+    const std::vector<uint8_t> pass = Save(*m_table);
+    m_table->EndGame();
+    SetRules(1, 500);
+    humanBid = [](const CSpadesEngine&) { return 3; };
+    f.OnCommand(ID_NEW_SPADES);
+    PlayOn([&] { return f.m_pickMode && notices > 5 && f.m_trickCount > 0; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> pick = Save(*m_table);
+    const int tricks2 = Engine().GetTricks(2);
+    m_table->EndGame();
+
+    auto changed = [&](const std::vector<uint8_t>& from,
+                       const std::function<void(CSpadesEngine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(from));
+        change(Engine());
+        std::vector<uint8_t> bytes = Save(*m_table);
+        m_table->EndGame();
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a hand a card short",
+         changed(pick, [](CSpadesEngine& e) { DropACard(*e.GetPlayer(1)); })},
+        {"a card moved between hands",
+         changed(pick, [](CSpadesEngine& e) { MoveACard(*e.GetPlayer(1), *e.GetPlayer(3)); })},
+        {"a held card also played",
+         changed(pick, [](CSpadesEngine& e) { MarkAHeldCardPlayed(*e.GetPlayer(2)); })},
+        {"a trick taken that was never played", WithInt32(pick, 69 + 2 * 4, tricks2 + 1)},
+        {"a card moved between hands in the exchange",
+         changed(pass, [](CSpadesEngine& e) { MoveACard(*e.GetPlayer(3), *e.GetPlayer(1)); })},
+        {"a trick taken before the first lead", WithInt32(pass, 69 + 4, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_table->ResumeGame(c.bytes));
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_EQ(Engine().GetPlayer(0), nullptr);
+    }
+    ASSERT_TRUE(m_table->ResumeGame(pass));
+    m_table->EndGame();
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    m_table->EndGame();
 }
 
 } // namespace

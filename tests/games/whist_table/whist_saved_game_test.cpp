@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/SaveDamage.h"
 #include "whist_table_fixture.h"
 
 using namespace vantrell_test;
@@ -218,6 +219,50 @@ TEST_F(WhistTableTest, GameSaveWritesAWhistFileThatAnotherGamesPopupResumes)
     EXPECT_EQ(title, "Saved game to load");
     EXPECT_EQ(f.GameKind(), kGameWhist);
     EXPECT_TRUE(f.m_pickMode);
+}
+
+} // namespace
+
+namespace {
+
+// Files whose parts each pass their own checks but disagree are refused.
+TEST_F(WhistTableTest, FilesWhosePartsDisagreeAreRefused)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_WHIST);
+    PlayOn([&] { return f.m_pickMode && f.m_trickCount > 0; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> pick = Save(*m_table);
+    const int tricks1 = m_table->Engine().GetTricks(1);
+    m_table->EndGame();
+
+    auto changed = [&](const std::function<void(CWhistEngine&)>& change) {
+        EXPECT_TRUE(m_table->ResumeGame(pick));
+        change(m_table->Engine());
+        std::vector<uint8_t> bytes = Save(*m_table);
+        m_table->EndGame();
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a card moved between hands",
+         changed([](CWhistEngine& e) { MoveACard(*e.GetPlayer(1), *e.GetPlayer(3)); })},
+        {"a held card also played",
+         changed([](CWhistEngine& e) { MarkAHeldCardPlayed(*e.GetPlayer(2)); })},
+        {"a trick taken that was never played", WithInt32(pick, 53 + 4, tricks1 + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_table->ResumeGame(c.bytes));
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_EQ(m_table->Engine().GetPlayer(0), nullptr);
+    }
+    ASSERT_TRUE(m_table->ResumeGame(pick));
+    m_table->EndGame();
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "games/ohhell/OhHellSaveCheck.h"
+
+#include "games/common/TrickSaveCheck.h"
+#include "games/common/TrickTable.h"
+
+bool OhHellSaveConsistent(const COhHellEngine& e, const CommonTableBlock& c)
+{
+    if (e.GetPlayerCount() != 4)
+        return false;
+    TrickHandView view;
+    for (int s = 0; s < 4; ++s) {
+        view.players[s] = e.GetPlayer(s);
+        if (!view.players[s] || view.players[s]->GetReceivedCount() != 0)
+            return false;
+    }
+    view.trick = e.GetTrick();
+    view.handSize = e.GetCardsPerHand();
+    view.apart[0] = e.GetTurnedCard();
+    const int tricksDone = CheckTrickHand(view);
+    int taken = 0;
+    for (int s = 0; s < 4; ++s)
+        taken += e.GetTricks(s);
+    return tricksDone >= 0 && taken == tricksDone && c.trickCount == CountOnTrick(view.trick, 4);
+}
