@@ -96,6 +96,9 @@ CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
 
     m_messagePane = new QLabel(this);
     m_dealerPane = new QLabel(this);
+    // Both panes show players' names, and a peer's name is never markup.
+    m_messagePane->setTextFormat(Qt::PlainText);
+    m_dealerPane->setTextFormat(Qt::PlainText);
     m_dealerPane->setFixedWidth(250);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(m_messagePane, 1);

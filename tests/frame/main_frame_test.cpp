@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -82,6 +83,21 @@ TEST_F(MainFrameTest, StartsAtTheSizeOfTheDesktopWithTheTitleScreen)
         EXPECT_EQ(f->DealerPane()->width(), 250);
         EXPECT_EQ(f->m_localPlayer.name, "Tess");
         EXPECT_GE(f->m_localPlayer.playerId, 20);
+    }
+}
+
+// A peer chooses its own name, and the status panes show names: never as markup.
+TEST_F(MainFrameTest, StatusPanesShowANameWithMarkupAsPlainText)
+{
+    auto f = Start();
+    const QString name = QStringLiteral("<b>Bold</b><img src=x>");
+    f->SetDealerText(name);
+    f->SetStatusMessage(QStringLiteral("Waiting for ") + name + QStringLiteral(" to play."));
+    for (QLabel* pane : f->statusBar()->findChildren<QLabel*>()) {
+        if (pane->text().isEmpty())
+            continue;
+        EXPECT_EQ(pane->textFormat(), Qt::PlainText) << pane->text().toStdString();
+        EXPECT_TRUE(pane->text().contains(QStringLiteral("<img src=x>")));
     }
 }
 
