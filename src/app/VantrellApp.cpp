@@ -4,7 +4,7 @@
 #include <QPalette>
 
 #include "app/AppGlobals.h"
-#include "characters/Video.h"
+#include "characters/SoundOutput.h"
 #include "frame/MainFrame.h"
 
 namespace {
@@ -24,7 +24,7 @@ void SetDialogLook(QApplication& app)
 
 int RunVantrell(int argc, char** argv)
 {
-    ChooseVideoBackend(); // before the application object exists
+    QuietSoundLibraries(); // before the application object exists
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationName(QStringLiteral("Vantrell"));

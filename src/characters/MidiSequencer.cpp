@@ -5,21 +5,14 @@
 #include <QTimer>
 #include <fluidsynth.h>
 
-namespace {
+#include "characters/SoundOutput.h"
 
-// fluidsynth reports a missing sound output as errors; here that only means silence.
-void QuietLog(int, const char*, void*)
-{
-}
+namespace {
 
 void SilenceFluidLog()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, &QuietLog, nullptr);
+    // fluidsynth reports a missing sound output as errors; here that only means silence.
+    QuietSoundLibraries();
 }
 
 } // namespace
@@ -52,15 +45,54 @@ struct CFluidSequencer::Fluid
 {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
     fluid_player_t* player = nullptr;
+    bool failed = false; // the SoundFont did not load
 };
 
-CFluidSequencer::CFluidSequencer(QString soundFont) : m_soundFont(std::move(soundFont))
+namespace {
+
+class CFluidDriverOutput : public ISynthOutput
 {
+public:
+    ~CFluidDriverOutput() override { Close(); }
+    bool Open(fluid_settings_t* settings, fluid_synth_t* synth) override
+    {
+        if (m_driver)
+            return true;
+        // A sound server first, then the system's default device.
+        for (const char* driver : {"pulseaudio", "alsa"}) {
+            if (fluid_settings_setstr(settings, "audio.driver", driver) != FLUID_OK)
+                continue;
+            m_driver = new_fluid_audio_driver(settings, synth);
+            if (m_driver)
+                return true;
+        }
+        return false;
+    }
+    void Close() override
+    {
+        if (m_driver)
+            delete_fluid_audio_driver(m_driver);
+        m_driver = nullptr;
+    }
+
+private:
+    fluid_audio_driver_t* m_driver = nullptr;
+};
+
+} // namespace
+
+CFluidSequencer::CFluidSequencer(QString soundFont, std::unique_ptr<ISynthOutput> output)
+    : m_soundFont(std::move(soundFont)), m_output(std::move(output))
+{
+    if (!m_output)
+        m_output = std::make_unique<CFluidDriverOutput>();
     m_poll = new QTimer(this);
     m_poll->setInterval(100);
     connect(m_poll, &QTimer::timeout, this, &CFluidSequencer::Poll);
+    m_close = new QTimer(this);
+    m_close->setSingleShot(true);
+    connect(m_close, &QTimer::timeout, this, &CFluidSequencer::CloseOutput);
 }
 
 CFluidSequencer::~CFluidSequencer()
@@ -70,54 +102,69 @@ CFluidSequencer::~CFluidSequencer()
 
 bool CFluidSequencer::Open()
 {
-    if (m_fluid)
-        return true;
     SilenceFluidLog();
-    const QString soundFont = m_soundFont.isEmpty() ? FindSoundFont() : m_soundFont;
-    if (soundFont.isEmpty() || !QFileInfo(soundFont).isFile())
-        return false;
-    auto fluid = std::make_unique<Fluid>();
-    fluid->settings = new_fluid_settings();
-    if (!fluid->settings)
-        return false;
-    fluid->synth = new_fluid_synth(fluid->settings);
-    if (!fluid->synth ||
-        fluid_synth_sfload(fluid->synth, soundFont.toUtf8().constData(), 1) == FLUID_FAILED) {
-        if (fluid->synth)
-            delete_fluid_synth(fluid->synth);
-        delete_fluid_settings(fluid->settings);
-        return false;
-    }
-    // A sound server first, then the system's default device.
-    for (const char* driver : {"pulseaudio", "alsa"}) {
-        if (fluid_settings_setstr(fluid->settings, "audio.driver", driver) != FLUID_OK)
-            continue;
-        fluid->driver = new_fluid_audio_driver(fluid->settings, fluid->synth);
-        if (fluid->driver)
-            break;
-    }
-    if (!fluid->driver) {
-        delete_fluid_synth(fluid->synth);
-        delete_fluid_settings(fluid->settings);
-        return false;
-    }
-    m_fluid = std::move(fluid);
-    return true;
+    if (m_soundFont.isEmpty())
+        m_soundFont = FindSoundFont();
+    return !m_soundFont.isEmpty() && QFileInfo(m_soundFont).isFile();
+}
+
+void CFluidSequencer::Prepare()
+{
+    if (m_fluid || m_loader.joinable() || !Open())
+        return;
+    m_fluid = std::make_unique<Fluid>();
+    // Loading the SoundFont is the slow part; nothing touches m_fluid until the loader is
+    // joined in EnsureSynth.
+    m_loader = std::thread([fluid = m_fluid.get(), file = m_soundFont.toStdString()] {
+        fluid->settings = new_fluid_settings();
+        if (fluid->settings)
+            fluid->synth = new_fluid_synth(fluid->settings);
+        fluid->failed =
+            !fluid->synth || fluid_synth_sfload(fluid->synth, file.c_str(), 1) == FLUID_FAILED;
+    });
+}
+
+bool CFluidSequencer::EnsureSynth()
+{
+    if (!m_fluid)
+        Prepare();
+    if (m_loader.joinable())
+        m_loader.join();
+    return m_fluid && !m_fluid->failed;
+}
+
+bool CFluidSequencer::SynthLoaded() const
+{
+    return m_fluid && !m_loader.joinable() && !m_fluid->failed;
 }
 
 int CFluidSequencer::Play(const QString& path, std::function<void()> ended)
 {
-    Stop();
-    if (!m_fluid)
-        return -1;
+    StopPlayer();
     if (!LooksLikeMidiFile(path))
         return 1;
-    fluid_player_t* player = new_fluid_player(m_fluid->synth);
-    if (!player)
+    if (!EnsureSynth())
         return -1;
+    m_close->stop();
+    if (!m_outputOpen) {
+        // A machine without a sound output stays silent; it is not asked again each tune.
+        if (m_outputFailed || !m_output->Open(m_fluid->settings, m_fluid->synth)) {
+            if (!m_outputFailed)
+                NoteNoSoundOutput();
+            m_outputFailed = true;
+            return -1;
+        }
+        m_outputOpen = true;
+    }
+    fluid_player_t* player = new_fluid_player(m_fluid->synth);
+    if (!player) {
+        ScheduleClose();
+        return -1;
+    }
     if (fluid_player_add(player, path.toUtf8().constData()) != FLUID_OK ||
         fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
+        ScheduleClose();
         return 2;
     }
     m_fluid->player = player;
@@ -135,13 +182,15 @@ void CFluidSequencer::Poll()
     if (fluid_player_get_status(m_fluid->player) != FLUID_PLAYER_DONE)
         return;
     m_poll->stop();
+    // Whatever follows the tune starts through Play, which keeps the output open.
+    ScheduleClose();
     std::function<void()> ended = std::move(m_ended);
     m_ended = nullptr;
     if (ended)
         ended();
 }
 
-void CFluidSequencer::Stop()
+void CFluidSequencer::StopPlayer()
 {
     m_poll->stop();
     m_ended = nullptr;
@@ -155,14 +204,43 @@ void CFluidSequencer::Stop()
     fluid_synth_system_reset(m_fluid->synth);
 }
 
+void CFluidSequencer::Stop()
+{
+    StopPlayer();
+    ScheduleClose();
+}
+
+void CFluidSequencer::ScheduleClose()
+{
+    if (!m_outputOpen)
+        return;
+    if (m_closeDelayMs <= 0)
+        CloseOutput();
+    else
+        m_close->start(m_closeDelayMs);
+}
+
+void CFluidSequencer::CloseOutput()
+{
+    m_close->stop();
+    if (!m_outputOpen)
+        return;
+    m_output->Close();
+    m_outputOpen = false;
+}
+
 void CFluidSequencer::Close()
 {
-    Stop();
+    if (m_loader.joinable())
+        m_loader.join();
+    StopPlayer();
+    CloseOutput();
     if (!m_fluid)
         return;
-    delete_fluid_audio_driver(m_fluid->driver);
-    delete_fluid_synth(m_fluid->synth);
-    delete_fluid_settings(m_fluid->settings);
+    if (m_fluid->synth)
+        delete_fluid_synth(m_fluid->synth);
+    if (m_fluid->settings)
+        delete_fluid_settings(m_fluid->settings);
     m_fluid.reset();
 }
 

@@ -24,6 +24,9 @@ CMusicPlayer::~CMusicPlayer()
 int CMusicPlayer::DetectSequencer()
 {
     m_available = m_sequencer->Open();
+    // The title theme follows the logo video; the synthesizer gets ready meanwhile.
+    if (m_available && m_mode != MUSIC_OFF)
+        m_sequencer->Prepare();
     return m_available ? 0 : -1;
 }
 

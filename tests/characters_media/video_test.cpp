@@ -13,20 +13,7 @@
 #include "media_fixtures.h"
 #include "platform/Waits.h"
 
-// Qt's FFmpeg media backend leaves a few option strings of every played video to FFmpeg;
-// they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libavutil.so\nleak:libavformat.so\n";
-}
-
 namespace {
-
-// The program picks its media backend before the application object exists; so does this.
-const bool g_backendChosen = [] {
-    ChooseVideoBackend();
-    return true;
-}();
 
 class VideoTest : public ::testing::Test
 {
@@ -60,7 +47,6 @@ protected:
 
 TEST_F(VideoTest, OurAviPlaysToItsEnd)
 {
-    ASSERT_TRUE(g_backendChosen);
     const QString path = Write(QStringLiteral("CLIP.AVI"), media_test::MakeAvi(96, 64, 15, 12));
     const VideoResult result = PlayVideoFile(nullptr, path);
     EXPECT_EQ(result.end, VideoEnd::Finished);

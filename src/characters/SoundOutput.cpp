@@ -1,0 +1,60 @@
+#include "characters/SoundOutput.h"
+
+#include <QLoggingCategory>
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fluidsynth.h>
+
+namespace {
+
+void QuietFluidLog(int, const char*, void*)
+{
+}
+
+// snd_lib_error_handler_t
+void QuietAlsaLog(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+QtMessageHandler g_nextHandler = nullptr;
+
+// Qt Multimedia's PulseAudio code warns without a category when there is no sound server.
+void FilterSoundWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (g_nextHandler)
+        g_nextHandler(type, context, text);
+}
+
+} // namespace
+
+void QuietSoundLibraries()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, &QuietFluidLog, nullptr);
+    // ALSA comes in through fluidsynth's driver; it is looked up rather than linked.
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(AlsaHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+        set(&QuietAlsaLog);
+    // Rules from QT_LOGGING_RULES or the logging config still win, for a developer.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia*.warning=false\n"
+                                                    "qt.multimedia*.info=false"));
+    g_nextHandler = qInstallMessageHandler(&FilterSoundWarnings);
+}
+
+void NoteNoSoundOutput()
+{
+    static std::atomic<bool> said{false};
+    if (said.exchange(true))
+        return;
+    std::fputs("Vantrell: no sound output found; music and voices are silent.\n", stderr);
+}
