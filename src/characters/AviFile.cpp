@@ -48,10 +48,16 @@ struct Parser
         size_t at = begin;
         while (end - at >= 8) {
             const uint8_t* head = data + at;
-            const size_t length = U32(head + 4);
+            size_t length = U32(head + 4);
             const size_t body = at + 8;
-            if (length > end - body)
-                return inMovie; // a cut-off movie keeps what came before the cut
+            if (length > end - body) {
+                // A file cut short keeps the pictures and sound before the cut.
+                const bool movieList =
+                    Is(head, "LIST") && end - body >= 4 && Is(data + body, "movi");
+                if (!movieList)
+                    return inMovie;
+                length = end - body;
+            }
             if (Is(head, "LIST")) {
                 if (length < 4)
                     return false;

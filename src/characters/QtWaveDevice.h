@@ -28,6 +28,9 @@ public:
     bool Write(uint64_t token, std::vector<uint8_t> bytes) override;
     void Reset() override;
 
+    // For tests: whether the audio thread exists.
+    bool ThreadStarted() const { return Thread() != nullptr; }
+
 private:
     struct Buffer
     {
