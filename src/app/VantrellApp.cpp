@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QThreadPool>
 
 #include "app/AppGlobals.h"
 #include "characters/SoundOutput.h"
@@ -30,6 +31,9 @@ int RunVantrell(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
     QApplication::setDesktopFileName(QStringLiteral("com.quorvex.Vantrell"));
     SetDialogLook(app);
+    // Qt converts and scales large pictures on pooled threads; at the idle title screen
+    // they would linger for half a minute with nothing to do.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     // The data folders are looked for from the folder the program runs from.
     g_programFolder = QCoreApplication::applicationDirPath();

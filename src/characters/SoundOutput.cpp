@@ -6,13 +6,8 @@
 #include <atomic>
 #include <cstdio>
 #include <dlfcn.h>
-#include <fluidsynth.h>
 
 namespace {
-
-void QuietFluidLog(int, const char*, void*)
-{
-}
 
 // snd_lib_error_handler_t
 void QuietAlsaLog(const char*, int, const char*, int, const char*, ...)
@@ -38,17 +33,25 @@ void QuietSoundLibraries()
     if (done)
         return;
     done = true;
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, &QuietFluidLog, nullptr);
-    // ALSA comes in through fluidsynth's driver; it is looked up rather than linked.
-    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(AlsaHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
-        set(&QuietAlsaLog);
+    QuietAlsa();
     // Rules from QT_LOGGING_RULES or the logging config still win, for a developer.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia*.warning=false\n"
                                                     "qt.multimedia*.info=false"));
     g_nextHandler = qInstallMessageHandler(&FilterSoundWarnings);
+}
+
+void QuietAlsa()
+{
+    // ALSA comes in with fluidsynth's driver; it is looked up rather than linked, and only
+    // when it is already there.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(AlsaHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsaLog);
+    dlclose(alsa); // drops only the reference taken here
 }
 
 void NoteNoSoundOutput()

@@ -7,5 +7,8 @@
 // Before the application object exists.
 void QuietSoundLibraries();
 
+// Silences ALSA's error printer when the library is loaded (after loading fluidsynth).
+void QuietAlsa();
+
 // Says once per run that there is no sound output; later calls say nothing.
 void NoteNoSoundOutput();

@@ -355,7 +355,10 @@ TEST(MusicPlayer, GetsTheSequencerReadyOnlyWhenMusicIsOn)
         FakeSequencer* seq = fake.get();
         CMusicPlayer music(nullptr, std::move(fake));
         music.SetMode(mode);
+        music.SetPrepareDelay(0);
         music.DetectSequencer();
+        EXPECT_EQ(seq->prepares, 0) << "not on the start path";
+        QCoreApplication::processEvents();
         EXPECT_EQ(seq->prepares, mode == MUSIC_OFF ? 0 : 1) << mode;
     }
 }
