@@ -211,15 +211,15 @@ int CFluidSequencer::Play(const QString& path, std::function<void()> ended)
     StopPlayer();
     if (!LooksLikeMidiFile(path))
         return 1;
-    if (!EnsureSynth())
+    // A machine without a sound output stays silent; it is not asked again each tune.
+    if (m_outputFailed || !EnsureSynth())
         return -1;
     m_close->stop();
     if (!m_outputOpen) {
-        // A machine without a sound output stays silent; it is not asked again each tune.
-        if (m_outputFailed || !m_output->Open(m_fluid->settings, m_fluid->synth)) {
-            if (!m_outputFailed)
-                NoteNoSoundOutput();
+        if (!m_output->Open(m_fluid->settings, m_fluid->synth)) {
+            NoteNoSoundOutput();
             m_outputFailed = true;
+            Close(); // the SoundFont is of no use without an output
             return -1;
         }
         m_outputOpen = true;

@@ -344,6 +344,7 @@ TEST(FluidSequencer, WithoutASoundOutputTheMusicIsSilentAndNotRetried)
     EXPECT_NE(seq.Play(chord, [] {}), 0);
     EXPECT_NE(seq.Play(chord, [] {}), 0);
     EXPECT_EQ(output->opens, 1);
+    EXPECT_FALSE(seq.SynthLoaded()); // nor is the SoundFont kept for nothing
     seq.Stop();
     EXPECT_EQ(output->closes, 0);
 }
