@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QThreadPool>
 
 #include "app/AppGlobals.h"
-#include "characters/Video.h"
+#include "characters/SoundOutput.h"
 #include "frame/MainFrame.h"
 
 namespace {
@@ -24,12 +25,15 @@ void SetDialogLook(QApplication& app)
 
 int RunVantrell(int argc, char** argv)
 {
-    ChooseVideoBackend(); // before the application object exists
+    QuietSoundLibraries(); // before the application object exists
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
     QApplication::setDesktopFileName(QStringLiteral("com.quorvex.Vantrell"));
     SetDialogLook(app);
+    // Qt converts and scales large pictures on pooled threads; at the idle title screen
+    // they would linger for half a minute with nothing to do.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     // The data folders are looked for from the folder the program runs from.
     g_programFolder = QCoreApplication::applicationDirPath();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/DataPaths.h"
 
@@ -24,6 +25,13 @@ CMusicPlayer::~CMusicPlayer()
 int CMusicPlayer::DetectSequencer()
 {
     m_available = m_sequencer->Open();
+    // The title theme follows the logo video; the synthesizer gets ready meanwhile, once
+    // the first window is up (loading it competes with start-up for the dynamic loader).
+    if (m_available && m_mode != MUSIC_OFF)
+        QTimer::singleShot(m_prepareDelayMs, this, [this] {
+            if (m_mode != MUSIC_OFF)
+                m_sequencer->Prepare();
+        });
     return m_available ? 0 : -1;
 }
 

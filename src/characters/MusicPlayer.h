@@ -44,6 +44,9 @@ public:
     void SetSongFlags(const int flags[kSongCount]);
     void GetSongFlags(int flags[kSongCount]) const;
 
+    // How long after DetectSequencer the synthesizer starts getting ready (tests: 0).
+    void SetPrepareDelay(int ms) { m_prepareDelayMs = ms; }
+
     // For tests.
     QString CurrentFile() const { return m_currentFile; }
     bool SongPlaying() const { return m_songPlaying; }
@@ -63,5 +66,6 @@ private:
     QString m_currentFile;
     // Counts the tunes started; the end of an earlier one is ignored.
     quint64 m_generation = 0;
+    int m_prepareDelayMs = 250;
     CRandom m_random;
 };

@@ -8,24 +8,46 @@
 #include <QTimer>
 #include <algorithm>
 
-CQtWaveDevice::CQtWaveDevice()
-{
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("wave out"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread);
-    m_thread->start();
-}
+#include "characters/SoundOutput.h"
+
+CQtWaveDevice::CQtWaveDevice() = default;
 
 CQtWaveDevice::~CQtWaveDevice()
 {
     SetListener(nullptr);
+    if (!m_thread)
+        return;
     QMetaObject::invokeMethod(
         m_context, [this] { CloseOnThread(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_context;
     delete m_thread;
+}
+
+bool CQtWaveDevice::StartThread()
+{
+    std::lock_guard lock(m_startMutex);
+    if (m_thread)
+        return true;
+    // No output, no thread: the voices are silent.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        NoteNoSoundOutput();
+        return false;
+    }
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("wave out"));
+    m_context = new QObject;
+    m_context->moveToThread(thread);
+    thread->start();
+    m_thread = thread;
+    return true;
+}
+
+QThread* CQtWaveDevice::Thread() const
+{
+    std::lock_guard lock(m_startMutex);
+    return m_thread;
 }
 
 void CQtWaveDevice::SetListener(IWaveDeviceListener* listener)
@@ -44,7 +66,9 @@ void CQtWaveDevice::Done(uint64_t token)
 bool CQtWaveDevice::Open(const WaveFormat& format)
 {
     bool ok = false;
-    if (QThread::currentThread() == m_thread)
+    if (!StartThread())
+        ok = false;
+    else if (QThread::currentThread() == m_thread)
         ok = OpenOnThread(format);
     else
         QMetaObject::invokeMethod(
@@ -162,7 +186,10 @@ void CQtWaveDevice::Pump()
 
 void CQtWaveDevice::Reset()
 {
-    if (QThread::currentThread() == m_thread)
+    const QThread* thread = Thread();
+    if (!thread)
+        return; // never opened: nothing to drop
+    if (QThread::currentThread() == thread)
         ResetOnThread();
     else
         QMetaObject::invokeMethod(

@@ -14,9 +14,9 @@ class QThread;
 class QTimer;
 
 // The wave output on the system's default sound output through QAudioSink. The sink lives
-// on a thread of its own with an event loop; buffers are written to it as it has room,
-// and one comes back as done when the sink has played past its last byte. Without any
-// sound output Open fails and the voices are silent.
+// on a thread of its own with an event loop, started by the first Open (the first clip); buffers
+// are written to it as it has room, and one comes back as done when the sink has played past its
+// last byte. Without any sound output Open fails and the voices are silent.
 class CQtWaveDevice : public IWaveDevice
 {
 public:
@@ -28,6 +28,9 @@ public:
     bool Write(uint64_t token, std::vector<uint8_t> bytes) override;
     void Reset() override;
 
+    // For tests: whether the audio thread exists.
+    bool ThreadStarted() const { return Thread() != nullptr; }
+
 private:
     struct Buffer
     {
@@ -37,6 +40,9 @@ private:
         uint64_t endOffset = 0; // in the sink's byte count, once fully written
     };
 
+    bool StartThread();
+    QThread* Thread() const;
+
     // On the audio thread.
     bool OpenOnThread(const WaveFormat& format);
     void Pump();
@@ -44,7 +50,8 @@ private:
     void CloseOnThread();
     void Done(uint64_t token);
 
-    QThread* m_thread = nullptr;
+    mutable std::mutex m_startMutex;
+    QThread* m_thread = nullptr;  // set once, under m_startMutex
     QObject* m_context = nullptr; // lives on the audio thread
     QAudioSink* m_sink = nullptr;
     QIODevice* m_io = nullptr;

@@ -2,36 +2,61 @@
 
 #include <QApplication>
 #include <QAudioDevice>
-#include <QAudioOutput>
-#include <QDir>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWidget>
-#include <cstdlib>
+#include <algorithm>
+#include <memory>
 
 #include "app/AppGlobals.h"
 #include "app/DataPaths.h"
+#include "characters/AviFile.h"
+#include "characters/SoundOutput.h"
 #include "characters/Voices.h"
 #include "platform/Waits.h"
 
 namespace {
 
-// Longest wait for the first picture, and for the end after the video's own length.
-constexpr int kStartLimitMs = 5000;
-constexpr int kOverrunMs = 3000;
-constexpr int kNoLengthLimitMs = 120000;
+// The videos are a few seconds long; a bigger file is not one of ours.
+constexpr qint64 kLargestVideo = 64 * 1024 * 1024;
+
+// The movie's sound, played from memory while the pictures follow the clock.
+std::unique_ptr<QAudioSink> StartSound(const AviMovie& movie, const QByteArray& file, QBuffer& pcm)
+{
+    if (!movie.hasAudio || movie.audio.empty())
+        return nullptr;
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        NoteNoSoundOutput();
+        return nullptr;
+    }
+    QAudioFormat format;
+    format.setSampleRate(movie.sampleRate);
+    format.setChannelCount(movie.channels);
+    format.setSampleFormat(movie.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || !device.isFormatSupported(format))
+        return nullptr;
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(movie.AudioBytes()));
+    for (const AviSpan& piece : movie.audio)
+        bytes.append(file.constData() + piece.offset, static_cast<qsizetype>(piece.size));
+    pcm.setData(bytes);
+    pcm.open(QIODevice::ReadOnly);
+    auto sink = std::make_unique<QAudioSink>(device, format);
+    sink->start(&pcm);
+    return sink;
+}
 
 class CVideoWindow : public QWidget
 {
@@ -43,6 +68,9 @@ public:
         setWindowModality(Qt::ApplicationModal);
         setCursor(Qt::BlankCursor);
         setFocusPolicy(Qt::StrongFocus);
+        m_tick.setSingleShot(true);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, this, [this] { Tick(); });
     }
 
     VideoResult Run(const QString& path)
@@ -50,45 +78,21 @@ public:
         m_done = false;
         m_result = VideoResult{};
         m_frame = QImage();
-        QMediaPlayer player;
-        QVideoSink sink;
-        QAudioOutput* audio = nullptr;
-        if (!QMediaDevices::audioOutputs().isEmpty()) {
-            audio = new QAudioOutput(&player);
-            player.setAudioOutput(audio);
+        m_shown = -1;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestVideo) {
+            m_result.end = VideoEnd::Failed;
+            return m_result;
         }
-        player.setVideoSink(&sink);
-        QObject::connect(&sink, &QVideoSink::videoFrameChanged, this,
-                         [this](const QVideoFrame& frame) {
-                             if (!frame.isValid())
-                                 return;
-                             m_frame = frame.toImage();
-                             ++m_result.framesShown;
-                             update();
-                         });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, this,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia)
-                                 Finish(VideoEnd::Finished);
-                             else if (status == QMediaPlayer::InvalidMedia)
-                                 Finish(VideoEnd::Failed);
-                         });
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, this,
-                         [this](QMediaPlayer::Error error, const QString&) {
-                             if (error != QMediaPlayer::NoError)
-                                 Finish(VideoEnd::Failed);
-                         });
-        QTimer watchdog;
-        QElapsedTimer clock;
-        watchdog.setInterval(100);
-        QObject::connect(&watchdog, &QTimer::timeout, this, [&] {
-            const qint64 length = player.duration();
-            const qint64 limit = m_result.framesShown == 0 ? kStartLimitMs
-                                 : length > 0              ? length + kOverrunMs
-                                                           : kNoLengthLimitMs;
-            if (clock.elapsed() > limit)
-                Finish(VideoEnd::TimedOut);
-        });
+        m_bytes = file.readAll();
+        file.close();
+        if (!ParseAviMovie(reinterpret_cast<const uint8_t*>(m_bytes.constData()),
+                           static_cast<size_t>(m_bytes.size()), m_movie)) {
+            m_bytes.clear();
+            m_result.end = VideoEnd::Failed;
+            return m_result;
+        }
+        m_length = std::max(m_movie.VideoUsecs(), m_movie.AudioUsecs());
 
         const QScreen* screen = parentWidget() && parentWidget()->screen()
                                     ? parentWidget()->screen()
@@ -99,15 +103,19 @@ public:
         activateWindow();
         setFocus();
 
-        player.setSource(QUrl::fromLocalFile(path));
-        clock.start();
-        watchdog.start();
-        player.play();
+        QBuffer pcm;
+        std::unique_ptr<QAudioSink> sound = StartSound(m_movie, m_bytes, pcm);
+        m_clock.start();
+        Tick();
         if (!m_done)
             m_loop.exec();
-        watchdog.stop();
-        player.stop();
+        m_tick.stop();
+        if (sound)
+            sound->stop();
+        sound.reset();
         hide();
+        m_bytes.clear();
+        m_movie = AviMovie{};
         return m_result;
     }
 
@@ -142,16 +150,53 @@ protected:
     }
 
 private:
+    // Shows the picture that is due and sleeps until the next one.
+    void Tick()
+    {
+        if (m_done)
+            return;
+        const qint64 now = m_clock.nsecsElapsed() / 1000;
+        if (now >= m_length) {
+            Finish(VideoEnd::Finished);
+            return;
+        }
+        const qint64 per = m_movie.usecPerFrame;
+        const qint64 due =
+            std::min<qint64>(now / per, static_cast<qint64>(m_movie.frames.size()) - 1);
+        if (due != m_shown) {
+            m_shown = due;
+            const AviSpan& span = m_movie.frames[static_cast<size_t>(due)];
+            QImage picture;
+            // A picture that does not decode leaves the one before it on the screen.
+            if (picture.loadFromData(
+                    reinterpret_cast<const uchar*>(m_bytes.constData() + span.offset),
+                    static_cast<int>(span.size), "JPG")) {
+                m_frame = std::move(picture);
+                ++m_result.framesShown;
+                update();
+            }
+        }
+        const qint64 next = std::min(m_length, (m_shown + 1) * per);
+        m_tick.start(static_cast<int>(std::max<qint64>(1, (next - now + 999) / 1000)));
+    }
+
     void Finish(VideoEnd end)
     {
         if (m_done)
             return;
         m_done = true;
         m_result.end = end;
+        m_tick.stop();
         m_loop.quit();
     }
 
     QEventLoop m_loop;
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    QByteArray m_bytes;
+    AviMovie m_movie;
+    qint64 m_length = 0; // microseconds
+    qint64 m_shown = -1;
     QImage m_frame;
     VideoResult m_result;
     bool m_done = false;
@@ -182,18 +227,6 @@ CVideoWindow* VideoWindow(QWidget* parent)
 }
 
 } // namespace
-
-void ChooseVideoBackend()
-{
-    // GStreamer, the default, lacks the AVI and JPEG elements on a plain install; the
-    // FFmpeg backend that ships with Qt Multimedia reads them.
-    if (std::getenv("QT_MEDIA_BACKEND"))
-        return;
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                           QStringLiteral("/multimedia/libffmpegmediaplugin.so");
-    if (QFileInfo::exists(plugin))
-        setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
-}
 
 VideoResult PlayVideoFile(QWidget* parent, const QString& path)
 {

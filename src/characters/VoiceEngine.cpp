@@ -242,24 +242,32 @@ void CVoiceEngine::StartVoices(const std::string& folder)
         m_queue.Reset();
     }
     m_on = true;
-    if (!m_running) {
-        if (m_worker.joinable())
-            m_worker.join();
-        m_running = true;
-        ++m_workersStarted;
-        m_worker = std::thread(&CVoiceEngine::Run, this);
-    }
+}
+
+void CVoiceEngine::StartWorker()
+{
+    std::lock_guard control(m_controlMutex);
+    if (m_running || m_quit)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_running = true;
+    ++m_workersStarted;
+    m_worker = std::thread(&CVoiceEngine::Run, this);
 }
 
 void CVoiceEngine::QueueFile(const std::string& fileName)
 {
-    if (m_on && !fileName.empty())
-        Put(fileName.c_str());
+    if (!m_on || fileName.empty())
+        return;
+    // The thread comes with the first clip: a title screen nobody speaks on has none.
+    StartWorker();
+    Put(fileName.c_str());
 }
 
 void CVoiceEngine::QueuePeek()
 {
-    if (m_on)
+    if (m_on && m_running)
         Put("PEEK");
 }
 
@@ -270,7 +278,7 @@ void CVoiceEngine::QueueNoPeek()
         m_released = true;
     }
     m_wake.notify_all();
-    if (m_on)
+    if (m_on && m_running)
         Put("NOPEEK");
 }
 
@@ -279,6 +287,10 @@ void CVoiceEngine::Hold()
     if (!m_on)
         return;
     m_released = false;
+    // Without the thread nothing is playing that a hold could wait for; queueing it
+    // would only fill the queue dialog after dialog.
+    if (!m_running)
+        return;
     // Set before the command is queued: the worker decides on HOLD whether anything is
     // playing for the request to stop, and it must see the request when it does.
     m_waveOut.RequestStop();

@@ -18,8 +18,9 @@ class CMessageQueue;
 
 // The voice thread and the output it feeds. The game never waits for sound: it puts clip
 // file names and the commands "HOLD", "PEEK", "NOPEEK" and "TERMINATE" on the voice
-// queue; one worker thread, alive for the whole run, reads each clip and hands its
-// samples in pieces to the output, which plays everything it gets in order.
+// queue; one worker thread, started with the first clip and alive for the rest of the run,
+// reads each clip and hands its samples in pieces to the output, which plays everything it
+// gets in order.
 
 // Gets the finished buffers back from an output, on whatever thread the output uses.
 class IWaveDeviceListener
@@ -119,7 +120,8 @@ public:
     CVoiceEngine(const CVoiceEngine&) = delete;
     CVoiceEngine& operator=(const CVoiceEngine&) = delete;
 
-    // Voices on with a folder: the queue is emptied and the worker runs (started once).
+    // Voices on with a folder: the queue is emptied; the worker starts (once) with the
+    // first clip.
     // Voices off (empty folder): the queue is emptied and the output silenced at once.
     void StartVoices(const std::string& folder);
     bool VoicesOn() const { return m_on.load(); }
@@ -145,6 +147,7 @@ public:
 
 private:
     void Run();
+    void StartWorker();
     void PlayFile(const std::string& name, uint64_t generation);
     void HoldWait(uint64_t generation);
     void DrainWait();

@@ -119,6 +119,12 @@ TEST_F(MediaFrameTest, CharacterVoicesStartAndStopTheOneVoiceThread)
         f->OnCommand(ID_VOICES);
         EXPECT_EQ(VoicesOn(), f->m_voicesOn);
     }
+    // The thread comes with the first clip, and only once.
+    EXPECT_EQ(VoiceEngine().WorkersStarted(), 0);
+    QueueVoiceClip("01027");
+    f->OnCommand(ID_VOICES);
+    f->OnCommand(ID_VOICES);
+    QueueVoiceClip("01027");
     EXPECT_EQ(VoiceEngine().WorkersStarted(), 1);
     f->OnCommand(ID_VOICES);
     EXPECT_FALSE(VoicesOn());

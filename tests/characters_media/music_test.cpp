@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fluidsynth.h>
+#include <thread>
 
 #include "characters/MidiSequencer.h"
 #include "characters/MusicPlayer.h"
@@ -21,6 +26,7 @@ class FakeSequencer : public IMidiSequencer
 public:
     explicit FakeSequencer(bool available = true) : m_available(available) {}
     bool Open() override { return m_available; }
+    void Prepare() override { ++prepares; }
     int Play(const QString& path, std::function<void()> ended) override
     {
         played.append(QFileInfo(path).fileName());
@@ -32,6 +38,7 @@ public:
     QStringList played;
     std::vector<std::function<void()>> endings;
     int stops = 0;
+    int prepares = 0;
     int failPlay = 0;
 
 private:
@@ -229,6 +236,132 @@ TEST(FluidSequencer, RendersASongToAudibleWave)
 
     EXPECT_FALSE(RenderMidiToWave(dir.filePath(QStringLiteral("song.wav")), soundFont,
                                   dir.filePath(QStringLiteral("x.wav"))));
+}
+
+// Stands in for the audio driver: counts how often it is opened and closed, and renders
+// the synthesizer faster than real time while open (a song keeps time by what is rendered).
+class FakeSynthOutput : public ISynthOutput
+{
+public:
+    explicit FakeSynthOutput(bool works = true) : m_works(works) {}
+    ~FakeSynthOutput() override { Close(); }
+    bool Open(_fluid_hashtable_t*, _fluid_synth_t* synth) override
+    {
+        ++opens;
+        if (!m_works)
+            return false;
+        open = true;
+        m_run = true;
+        m_renderer = std::thread([this, synth] {
+            std::vector<int16_t> block(2 * 4410);
+            while (m_run) {
+                fluid_synth_write_s16(synth, 4410, block.data(), 0, 2, block.data(), 1, 2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        return true;
+    }
+    void Close() override
+    {
+        if (!open)
+            return;
+        ++closes;
+        open = false;
+        m_run = false;
+        m_renderer.join();
+    }
+    int opens = 0;
+    int closes = 0;
+    bool open = false;
+
+private:
+    bool m_works;
+    std::atomic<bool> m_run{false};
+    std::thread m_renderer;
+};
+
+QString WriteChord(const QTemporaryDir& dir)
+{
+    const QString midi = dir.filePath(QStringLiteral("CHORD.MID"));
+    QFile f(midi);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(ChordMidi());
+    return midi;
+}
+
+TEST(FluidSequencer, TheOutputIsOpenOnlyWhileATunePlays)
+{
+    const QString soundFont = FindSoundFont();
+    if (soundFont.isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    QTemporaryDir dir;
+    const QString chord = WriteChord(dir);
+    auto fake = std::make_unique<FakeSynthOutput>();
+    FakeSynthOutput* output = fake.get();
+    CFluidSequencer seq(soundFont, std::move(fake));
+    seq.SetCloseDelay(0);
+
+    // Detecting is cheap: no SoundFont loaded, no output opened.
+    ASSERT_TRUE(seq.Open());
+    EXPECT_FALSE(seq.SynthLoaded());
+    EXPECT_EQ(output->opens, 0);
+
+    ASSERT_EQ(seq.Play(chord, [] {}), 0);
+    EXPECT_TRUE(seq.SynthLoaded());
+    EXPECT_TRUE(output->open);
+    // A tune that follows another keeps the same output.
+    ASSERT_EQ(seq.Play(chord, [] {}), 0);
+    EXPECT_EQ(output->opens, 1);
+    seq.Stop(); // music off
+    EXPECT_FALSE(output->open);
+    EXPECT_FALSE(seq.OutputOpen());
+
+    // A tune that plays to its end closes the output unless another one follows.
+    bool ended = false;
+    ASSERT_EQ(seq.Play(chord, [&] { ended = true; }), 0);
+    EXPECT_TRUE(output->open);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+    EXPECT_FALSE(output->open);
+    EXPECT_EQ(output->opens, output->closes);
+
+    // A file that is no song opens nothing.
+    EXPECT_NE(seq.Play(dir.filePath(QStringLiteral("none.mid")), [] {}), 0);
+    EXPECT_FALSE(output->open);
+}
+
+TEST(FluidSequencer, WithoutASoundOutputTheMusicIsSilentAndNotRetried)
+{
+    const QString soundFont = FindSoundFont();
+    if (soundFont.isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    QTemporaryDir dir;
+    const QString chord = WriteChord(dir);
+    auto fake = std::make_unique<FakeSynthOutput>(false);
+    FakeSynthOutput* output = fake.get();
+    CFluidSequencer seq(soundFont, std::move(fake));
+    ASSERT_TRUE(seq.Open());
+    seq.Prepare(); // the SoundFont loads meanwhile
+    EXPECT_NE(seq.Play(chord, [] {}), 0);
+    EXPECT_NE(seq.Play(chord, [] {}), 0);
+    EXPECT_EQ(output->opens, 1);
+    EXPECT_FALSE(seq.SynthLoaded()); // nor is the SoundFont kept for nothing
+    seq.Stop();
+    EXPECT_EQ(output->closes, 0);
+}
+
+TEST(MusicPlayer, GetsTheSequencerReadyOnlyWhenMusicIsOn)
+{
+    for (int mode : {MUSIC_OFF, MUSIC_PER_GAME, MUSIC_LOOP_SELECTED, MUSIC_EVENTS_ONLY}) {
+        auto fake = std::make_unique<FakeSequencer>();
+        FakeSequencer* seq = fake.get();
+        CMusicPlayer music(nullptr, std::move(fake));
+        music.SetMode(mode);
+        music.SetPrepareDelay(0);
+        music.DetectSequencer();
+        EXPECT_EQ(seq->prepares, 0) << "not on the start path";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seq->prepares, mode == MUSIC_OFF ? 0 : 1) << mode;
+    }
 }
 
 TEST(MusicSettingsDlg, ShowsAndReadsBackTheSettings)

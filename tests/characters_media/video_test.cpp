@@ -9,24 +9,12 @@
 
 #include "app/AppGlobals.h"
 #include "avi_fixture.h"
+#include "characters/AviFile.h"
 #include "characters/Video.h"
 #include "media_fixtures.h"
 #include "platform/Waits.h"
 
-// Qt's FFmpeg media backend leaves a few option strings of every played video to FFmpeg;
-// they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libavutil.so\nleak:libavformat.so\n";
-}
-
 namespace {
-
-// The program picks its media backend before the application object exists; so does this.
-const bool g_backendChosen = [] {
-    ChooseVideoBackend();
-    return true;
-}();
 
 class VideoTest : public ::testing::Test
 {
@@ -58,9 +46,86 @@ protected:
     std::filesystem::path folder;
 };
 
+bool Parse(const QByteArray& bytes, AviMovie& movie)
+{
+    return ParseAviMovie(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                         static_cast<size_t>(bytes.size()), movie);
+}
+
+TEST(AviFile, ReadsOurPicturesAndSound)
+{
+    const QByteArray bytes = media_test::MakeAvi(96, 64, 15, 12);
+    AviMovie movie;
+    ASSERT_TRUE(Parse(bytes, movie));
+    EXPECT_EQ(movie.width, 96);
+    EXPECT_EQ(movie.height, 64);
+    EXPECT_EQ(movie.usecPerFrame, 66666);
+    ASSERT_EQ(movie.frames.size(), 12u);
+    for (const AviSpan& frame : movie.frames) {
+        QImage picture;
+        EXPECT_TRUE(
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes.constData() + frame.offset),
+                                 static_cast<int>(frame.size), "JPG"));
+        EXPECT_EQ(picture.size(), QSize(96, 64));
+    }
+    EXPECT_TRUE(movie.hasAudio);
+    EXPECT_EQ(movie.sampleRate, 22050);
+    EXPECT_EQ(movie.channels, 1);
+    EXPECT_EQ(movie.bitsPerSample, 16);
+    EXPECT_EQ(movie.AudioBytes(), 12u * (22050 / 15) * 2);
+    // The sound lasts as long as the pictures, so the video is played whole with it.
+    EXPECT_NEAR(static_cast<double>(movie.AudioUsecs()), static_cast<double>(movie.VideoUsecs()),
+                70000.0);
+
+    const QString generated = QStringLiteral(VANTRELL_BUILD_DIR "/BITMAPS/ZLMLIK30.AVI");
+    QFile logo(generated);
+    if (logo.open(QIODevice::ReadOnly)) {
+        AviMovie ours;
+        ASSERT_TRUE(Parse(logo.readAll(), ours));
+        EXPECT_GT(ours.frames.size(), 15u);
+        EXPECT_TRUE(ours.hasAudio);
+        EXPECT_NEAR(static_cast<double>(ours.AudioUsecs()), static_cast<double>(ours.VideoUsecs()),
+                    100000.0);
+    }
+}
+
+TEST(AviFile, DamagedFilesAreRefusedOrCutWhereTheyEnd)
+{
+    const QByteArray good = media_test::MakeAvi(32, 32, 10, 8);
+    AviMovie movie;
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        bool ok;
+    };
+    QByteArray notMjpeg = good;
+    notMjpeg.replace("MJPGMJPG", "XVIDXVID");
+    const qsizetype strf = notMjpeg.indexOf("strf");
+    notMjpeg.replace(strf + 8 + 16, 4, "XVID");
+    QByteArray hugeChunk = good;
+    const qsizetype firstFrame = hugeChunk.indexOf("00dc");
+    hugeChunk.replace(firstFrame + 4, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    const Case cases[] = {
+        {"empty", QByteArray(), false},
+        {"not a RIFF", QByteArray("RIFX") + good.mid(4), false},
+        {"a WAVE, not a movie", QByteArray("RIFF\x04\0\0\0WAVE", 12), false},
+        {"headers only", good.left(good.indexOf("movi") + 4), false},
+        {"another codec", notMjpeg, false},
+        {"a frame longer than the file", hugeChunk, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Parse(c.bytes, movie), c.ok) << c.what;
+
+    // A movie cut short keeps the pictures before the cut, each one whole.
+    const QByteArray cut = good.left(good.indexOf("00dc", good.indexOf("00dc") + 4) + 20);
+    ASSERT_TRUE(Parse(cut, movie));
+    ASSERT_EQ(movie.frames.size(), 1u);
+    EXPECT_LE(movie.frames[0].offset + movie.frames[0].size, static_cast<size_t>(cut.size()));
+}
+
 TEST_F(VideoTest, OurAviPlaysToItsEnd)
 {
-    ASSERT_TRUE(g_backendChosen);
     const QString path = Write(QStringLiteral("CLIP.AVI"), media_test::MakeAvi(96, 64, 15, 12));
     const VideoResult result = PlayVideoFile(nullptr, path);
     EXPECT_EQ(result.end, VideoEnd::Finished);

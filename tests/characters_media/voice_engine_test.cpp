@@ -268,18 +268,27 @@ TEST_F(VoiceEngineTest, NoPeekEndsTheHoldAndTheLimitEndsItWithout)
 TEST_F(VoiceEngineTest, HoldWithNothingPlayingLeavesNoStopRequest)
 {
     auto engine = Engine();
+    // Before the first clip there is no voice thread: a hold queues nothing to wait on.
     engine->Hold();
-    // The worker sees nothing playing and drops the request at once (it may already have
-    // done so by the time this thread looks).
-    ASSERT_TRUE(WaitFor([&] { return !engine->WaveOut().StopRequested(); }));
+    engine->QueuePeek();
     engine->QueueNoPeek();
-    ASSERT_TRUE(Done(*engine, 2));
+    EXPECT_FALSE(engine->WaveOut().StopRequested());
+    EXPECT_EQ(queue.Count(), 0);
+    EXPECT_EQ(engine->WorkersStarted(), 0);
     // A later clip is not taken for an interrupted one.
     engine->QueueFile("SHORT.WAV");
+    ASSERT_TRUE(Done(*engine, 1));
+    ASSERT_TRUE(device.FinishOne());
+    // With the thread running but nothing playing, the worker drops the request at once.
+    engine->Hold();
+    ASSERT_TRUE(WaitFor([&] { return !engine->WaveOut().StopRequested(); }));
+    engine->QueueNoPeek();
     ASSERT_TRUE(Done(*engine, 3));
+    engine->QueueFile("SHORT.WAV");
+    ASSERT_TRUE(Done(*engine, 4));
     engine->Hold();
     ASSERT_TRUE(device.FinishOne());
-    ASSERT_TRUE(Done(*engine, 4));
+    ASSERT_TRUE(Done(*engine, 5));
     EXPECT_TRUE(engine->Released());
 }
 

@@ -102,8 +102,12 @@ TEST(Voices, FrontEndQueuesTheRightClipsOnlyWhileOn)
 TEST(Voices, TheSoundOutputIsSilentWithoutADevice)
 {
     CQtWaveDevice device;
+    // No clip yet, no audio thread; a reset before the first clip starts none either.
+    device.Reset();
+    EXPECT_FALSE(device.ThreadStarted());
     const bool haveOutput = !QMediaDevices::audioOutputs().isEmpty();
     EXPECT_EQ(device.Open(MakePcmFormat(11025, 1, 16)), haveOutput);
+    EXPECT_EQ(device.ThreadStarted(), haveOutput);
     if (!haveOutput) {
         EXPECT_FALSE(device.Write(1, std::vector<uint8_t>(100)));
     }
