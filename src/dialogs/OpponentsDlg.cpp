@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimerEvent>
 #include <algorithm>
+#include <climits>
 
 #include "characters/Characters.h"
 #include "dialogs/DialogText.h"
@@ -102,23 +103,34 @@ void COpponentsDlg::BuildSurface()
             m_surface->DrawText(w.headingX[i], w.headingY, QString::fromLatin1(headings[i]), m_font,
                                 black);
     }
+    auto linesOf = [&](int c) {
+        const CharacterRecord& who = g_characters[c];
+        QStringList lines = {QString::fromLatin1(who.name), QStringLiteral("Age: %1").arg(who.age),
+                             QString::fromLatin1(who.homeTown)};
+        if (!m_network)
+            lines << QStringLiteral("Record: %1-%2").arg(m_wins[c]).arg(m_losses[c]);
+        return lines;
+    };
+    // Every line stays inside its character's frame, and the grid is read as one list:
+    // one font for all of it, so no town stands out narrower than its neighbours.
+    QStringList all;
+    int room = INT_MAX;
+    for (int c = 0; c < kCharacterCount; ++c) {
+        if (c == m_excluded)
+            continue;
+        const OpponentCell cell = OpponentCellOf(m_scale, c);
+        room = std::min(room, cell.frame.right - 3 - cell.textX);
+        all << linesOf(c);
+    }
+    const QFont font = FitFontToWidths(m_font, all, room);
     for (int c = 0; c < kCharacterCount; ++c) {
         if (c == m_excluded)
             continue;
         const OpponentCell cell = OpponentCellOf(m_scale, c);
         DrawPortrait(*m_surface, g_pictures, c, 3, cell.portraitX, cell.portraitY);
-        const CharacterRecord& who = g_characters[c];
-        // Each line stays inside the character's frame.
-        const int room = cell.frame.right - 3 - cell.textX;
-        auto line = [&](int i, const QString& text) {
-            m_surface->DrawText(cell.textX, cell.textY[i], text, FitFontToWidth(m_font, text, room),
-                                black);
-        };
-        line(0, QString::fromLatin1(who.name));
-        line(1, QStringLiteral("Age: %1").arg(who.age));
-        line(2, QString::fromLatin1(who.homeTown));
-        if (!m_network)
-            line(3, QStringLiteral("Record: %1-%2").arg(m_wins[c]).arg(m_losses[c]));
+        const QStringList lines = linesOf(c);
+        for (int i = 0; i < lines.size(); ++i)
+            m_surface->DrawText(cell.textX, cell.textY[i], lines[i], font, black);
     }
     for (int c : m_selection.Chosen())
         if (c >= 0)
