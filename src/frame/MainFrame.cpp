@@ -187,6 +187,7 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
         return false;
     m_localPlayer.playerId = FindOrAddRosterPlayer(Std(m_localPlayer.name));
     m_localPlayer.character = -1;
+    activateWindow(); // keyboard focus at once, with or without a window manager (F1, Alt keys)
     return true;
 }
 
