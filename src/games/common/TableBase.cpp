@@ -81,9 +81,10 @@ bool CTableBase::ChooseSeats(SeatRecord seats[4], const SeatingPlan& plan)
     const bool partnerFirst = plan.partnerFirst && count == 4;
     if (partnerFirst && !held(2)) {
         int one[3] = {-1, -1, -1};
-        if (!ask(f.m_coordinator ? QStringLiteral("Choose your partner.")
-                                 : QStringLiteral("Choose a partner."),
-                 QStringLiteral("Choose a partner"), 1, -1, one))
+        const QString status = !plan.partnerStatus.isEmpty() ? plan.partnerStatus
+                               : f.m_coordinator ? QStringLiteral("Choose your partner.")
+                                                 : QStringLiteral("Choose a partner.");
+        if (!ask(status, QStringLiteral("Choose a partner"), 1, -1, one))
             return false;
         partner = one[0];
     }

@@ -55,6 +55,8 @@ protected:
         CharacterPicker pick;
         // Team games: the partner (seat 2) is chosen first and cannot be an opponent.
         bool partnerFirst = false;
+        // The status while the partner is chosen (empty: the usual one).
+        QString partnerStatus;
         // The status while a guest waits for the seating.
         QString guestStatus;
         // The status while the coordinator sends the seating (empty: none).
