@@ -153,3 +153,9 @@ public:
     // Points at the left-most card `legal` allows when AutoMouse is on.
     void PointAtFirstLegal(const std::function<bool(CCard)>& legal);
 };
+
+// The opponent dialog of the game kind with the characters' pictures loaded for it:
+// exactly `count` characters, never `excluded` (-1 none), under `title`. False for Cancel
+// or a missing picture (shown).
+bool PickCharacters(CMainFrame& f, int gameKind, const QString& title, int count, int excluded,
+                    int chosen[3]);

@@ -11,8 +11,6 @@
 #include "characters/Phrases.h"
 #include "characters/SpeechBalloon.h"
 #include "characters/Voices.h"
-#include "dialogs/MessageBox.h"
-#include "dialogs/OpponentsDlg.h"
 #include "dialogs/PassedCardsDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
@@ -21,7 +19,6 @@
 #include "games/spades/SpadesRemotePlayer.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
-#include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "net/NetMessage.h"
 #include "platform/Settings.h"
@@ -41,34 +38,35 @@ const QRect kPanelBoxes[4] = {
 
 const QString kSelectPass = QStringLiteral("Select 3 cards to pass across to your partner.");
 
+// The rule values under the Spades key, with their defaults.
+struct RuleValue
+{
+    const char* name;
+    int32_t SpadesRules::*field;
+    int32_t byDefault;
+};
+constexpr RuleValue kRuleValues[] = {{"TeamPlay", &SpadesRules::teamPlay, 1},
+                                     {"WinningScore", &SpadesRules::winningScore, 500},
+                                     {"MinimumBid", &SpadesRules::minimumBid, 1},
+                                     {"SpadeOnFirst", &SpadesRules::spadeOnFirst, 0},
+                                     {"NilOptions", &SpadesRules::nilOptions, 0}};
+
 } // namespace
 
 SpadesRules ReadSpadesRules()
 {
     SpadesRules r;
-    auto read = [](const char* name, int32_t def) {
-        return static_cast<int32_t>(
-            ReadRegDword(kSpadesKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
-    };
-    r.teamPlay = read("TeamPlay", 1);
-    r.winningScore = read("WinningScore", 500);
-    r.minimumBid = read("MinimumBid", 1);
-    r.spadeOnFirst = read("SpadeOnFirst", 0);
-    r.nilOptions = read("NilOptions", 0);
+    for (const RuleValue& v : kRuleValues)
+        r.*v.field = static_cast<int32_t>(ReadRegDword(kSpadesKey, QString::fromLatin1(v.name),
+                                                       static_cast<uint32_t>(v.byDefault)));
     r.Normalise();
     return r;
 }
 
 void WriteSpadesRules(const SpadesRules& r)
 {
-    auto write = [](const char* name, int32_t v) {
-        WriteRegDword(kSpadesKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("TeamPlay", r.teamPlay);
-    write("WinningScore", r.winningScore);
-    write("MinimumBid", r.minimumBid);
-    write("NilOptions", r.nilOptions);
-    write("SpadeOnFirst", r.spadeOnFirst);
+    for (const RuleValue& v : kRuleValues)
+        WriteRegDword(kSpadesKey, QString::fromLatin1(v.name), static_cast<uint32_t>(r.*v.field));
 }
 
 CSpadesTable::CSpadesTable(CMainFrame& frame)
@@ -83,18 +81,7 @@ void CSpadesTable::InstallDefaultUi()
     CMainFrame* f = &Frame();
     InstallDefaultTableUi(m_ui, *f, kGameSpades, 3, 3);
     auto pick = [f](const QString& title, int count, int excluded, int chosen[3]) {
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
-        if (!loaded.ok) {
-            ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-        COpponentsDlg dlg(kGameSpades, f, title, count, count, excluded);
-        const bool ok = dlg.exec() == QDialog::Accepted;
-        if (ok)
-            dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
-        FreeCharacterPictures(g_pictures);
-        return ok;
+        return PickCharacters(*f, kGameSpades, title, count, excluded, chosen);
     };
     m_ui.choosePartner = [pick](int* partner) {
         int chosen[3] = {-1, -1, -1};
