@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "characters/Characters.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/OpponentsDlg.h"
 #include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
 #include "gfx/AutoMouse.h"
@@ -81,9 +82,10 @@ bool CTableBase::ChooseSeats(SeatRecord seats[4], const SeatingPlan& plan)
     const bool partnerFirst = plan.partnerFirst && count == 4;
     if (partnerFirst && !held(2)) {
         int one[3] = {-1, -1, -1};
-        if (!ask(f.m_coordinator ? QStringLiteral("Choose your partner.")
-                                 : QStringLiteral("Choose a partner."),
-                 QStringLiteral("Choose a partner"), 1, -1, one))
+        const QString status = !plan.partnerStatus.isEmpty() ? plan.partnerStatus
+                               : f.m_coordinator ? QStringLiteral("Choose your partner.")
+                                                 : QStringLiteral("Choose a partner.");
+        if (!ask(status, QStringLiteral("Choose a partner"), 1, -1, one))
             return false;
         partner = one[0];
     }
@@ -380,4 +382,21 @@ void CPlayerTable::DrawAllSeatPanels()
 {
     for (int s = 0; s < SeatCount(); ++s)
         DrawSeatPanel(s);
+}
+
+bool PickCharacters(CMainFrame& f, int gameKind, const QString& title, int count, int excluded,
+                    int chosen[3])
+{
+    const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
+    if (!loaded.ok) {
+        ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+        FreeCharacterPictures(g_pictures);
+        return false;
+    }
+    COpponentsDlg dlg(gameKind, &f, title, count, count, excluded);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (ok)
+        dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
+    FreeCharacterPictures(g_pictures);
+    return ok;
 }

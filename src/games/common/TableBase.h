@@ -56,6 +56,8 @@ protected:
         CharacterPicker pick;
         // Team games: the partner (seat 2) is chosen first and cannot be an opponent.
         bool partnerFirst = false;
+        // The status while the partner is chosen (empty: the usual one).
+        QString partnerStatus;
         // The status while a guest waits for the seating.
         QString guestStatus;
         // The status while the coordinator sends the seating (empty: none).
@@ -160,3 +162,9 @@ public:
     // Points at the left-most card `legal` allows when AutoMouse is on.
     void PointAtFirstLegal(const std::function<bool(CCard)>& legal);
 };
+
+// The opponent dialog of the game kind with the characters' pictures loaded for it:
+// exactly `count` characters, never `excluded` (-1 none), under `title`. False for Cancel
+// or a missing picture (shown).
+bool PickCharacters(CMainFrame& f, int gameKind, const QString& title, int count, int excluded,
+                    int chosen[3]);

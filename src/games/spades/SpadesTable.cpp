@@ -1,7 +1,5 @@
 #include "games/spades/SpadesTable.h"
 
-#include <QApplication>
-#include <QFont>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
@@ -13,18 +11,15 @@
 #include "characters/Phrases.h"
 #include "characters/SpeechBalloon.h"
 #include "characters/Voices.h"
-#include "dialogs/MessageBox.h"
-#include "dialogs/OpponentsDlg.h"
 #include "dialogs/PassedCardsDlg.h"
-#include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/spades/SpadesDialogs.h"
 #include "games/spades/SpadesRemotePlayer.h"
 #include "games/spades/SpadesSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
-#include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "net/NetMessage.h"
 #include "platform/Settings.h"
@@ -34,43 +29,50 @@ namespace {
 
 const QString kSpadesKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\Spades");
 
-// Trick spots in table coordinates.
+// Trick spots and the seat panels in table coordinates; seat 1's panel x counts from
+// the left hand's card width.
 constexpr int kTrickX[4] = {285, 265, 285, 305};
 constexpr int kTrickY[4] = {185, 165, 145, 165};
+const QRect kPanelBoxes[4] = {
+    QRect(QPoint(200, 280), QPoint(440, 325)), QRect(QPoint(20, 195), QPoint(170, 255)),
+    QRect(QPoint(200, 90), QPoint(440, 131)), QRect(QPoint(410, 195), QPoint(552, 255))};
 
 const QString kSelectPass = QStringLiteral("Select 3 cards to pass across to your partner.");
+
+// The rule values under the Spades key, with their defaults.
+struct RuleValue
+{
+    const char* name;
+    int32_t SpadesRules::*field;
+    int32_t byDefault;
+};
+constexpr RuleValue kRuleValues[] = {{"TeamPlay", &SpadesRules::teamPlay, 1},
+                                     {"WinningScore", &SpadesRules::winningScore, 500},
+                                     {"MinimumBid", &SpadesRules::minimumBid, 1},
+                                     {"SpadeOnFirst", &SpadesRules::spadeOnFirst, 0},
+                                     {"NilOptions", &SpadesRules::nilOptions, 0}};
 
 } // namespace
 
 SpadesRules ReadSpadesRules()
 {
     SpadesRules r;
-    auto read = [](const char* name, int32_t def) {
-        return static_cast<int32_t>(
-            ReadRegDword(kSpadesKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
-    };
-    r.teamPlay = read("TeamPlay", 1);
-    r.winningScore = read("WinningScore", 500);
-    r.minimumBid = read("MinimumBid", 1);
-    r.spadeOnFirst = read("SpadeOnFirst", 0);
-    r.nilOptions = read("NilOptions", 0);
+    for (const RuleValue& v : kRuleValues)
+        r.*v.field = static_cast<int32_t>(ReadRegDword(kSpadesKey, QString::fromLatin1(v.name),
+                                                       static_cast<uint32_t>(v.byDefault)));
     r.Normalise();
     return r;
 }
 
 void WriteSpadesRules(const SpadesRules& r)
 {
-    auto write = [](const char* name, int32_t v) {
-        WriteRegDword(kSpadesKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("TeamPlay", r.teamPlay);
-    write("WinningScore", r.winningScore);
-    write("MinimumBid", r.minimumBid);
-    write("NilOptions", r.nilOptions);
-    write("SpadeOnFirst", r.spadeOnFirst);
+    for (const RuleValue& v : kRuleValues)
+        WriteRegDword(kSpadesKey, QString::fromLatin1(v.name), static_cast<uint32_t>(r.*v.field));
 }
 
-CSpadesTable::CSpadesTable(CMainFrame& frame) : CGameTable(frame), m_engine(theDeck(), theRandom())
+CSpadesTable::CSpadesTable(CMainFrame& frame)
+    : CTrickTable(frame, m_ui, kGameSpades, QStringLiteral("Vantrell - Spades")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -80,18 +82,7 @@ void CSpadesTable::InstallDefaultUi()
     CMainFrame* f = &Frame();
     InstallDefaultTableUi(m_ui, *f, kGameSpades, 3, 3);
     auto pick = [f](const QString& title, int count, int excluded, int chosen[3]) {
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
-        if (!loaded.ok) {
-            ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-        COpponentsDlg dlg(kGameSpades, f, title, count, count, excluded);
-        const bool ok = dlg.exec() == QDialog::Accepted;
-        if (ok)
-            dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
-        FreeCharacterPictures(g_pictures);
-        return ok;
+        return PickCharacters(*f, kGameSpades, title, count, excluded, chosen);
     };
     m_ui.choosePartner = [pick](int* partner) {
         int chosen[3] = {-1, -1, -1};
@@ -135,25 +126,6 @@ void CSpadesTable::InstallDefaultUi()
     };
 }
 
-bool CSpadesTable::Running() const
-{
-    return Frame().m_gameKind == kGameSpades && !WaitsAborted();
-}
-
-QString CSpadesTable::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
-bool CSpadesTable::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndSpadesGame();
-    return true;
-}
-
 // --- Rules ---
 
 void CSpadesTable::ChangeSpadesRules()
@@ -170,104 +142,11 @@ void CSpadesTable::ChangeSpadesRules()
 
 // --- Start ---
 
-bool CSpadesTable::ChooseSeats(SeatRecord seats[4])
+void CSpadesTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        if (g_remotePlayer.GetPlayerCount() != 4)
-            return !NetworkFailed(MSG_BAD_FRAME);
-        seats[0].playerId = f.m_localPlayer.playerId;
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-        return true;
-    }
-    bool held[4] = {false, false, false, false};
-    for (int s = 1; s < 4; ++s)
-        held[s] = f.m_coordinator && f.m_remoteSeat[s];
-    int partner = -1;
-    int chosen[3] = {-1, -1, -1};
-    bool ok = true;
-    {
-        CInputHold hold;
-        if (m_rules.teamPlay) {
-            if (!held[2]) {
-                f.SetStatusMessage(QStringLiteral("Choose a partner."));
-                ok = m_ui.choosePartner(&partner);
-            }
-            const int n = (held[1] ? 0 : 1) + (held[3] ? 0 : 1);
-            if (ok && n > 0) {
-                f.SetStatusMessage(f.m_coordinator
-                                       ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                       : QStringLiteral("Choose your 2 opponents."));
-                ok = m_ui.chooseOpponentsExcept(n, partner, chosen);
-            }
-        } else {
-            const int n = 3 - (held[1] ? 1 : 0) - (held[2] ? 1 : 0) - (held[3] ? 1 : 0);
-            if (n > 0) {
-                f.SetStatusMessage(f.m_coordinator
-                                       ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                       : QStringLiteral("Choose your 3 opponents."));
-                ok = m_ui.chooseOpponents(n, chosen);
-            }
-        }
-    }
-    f.SetStatusMessage(QString());
-    if (!ok)
-        return false;
-    auto computer = [](int c) {
-        SeatRecord r;
-        r.name = IsValidCharacter(c) ? g_characters[c].name : "";
-        r.playerId = c;
-        r.character = c;
-        return r;
-    };
-    int next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (held[s])
-            seats[s] = f.m_seats[s];
-        else if (s == 2 && m_rules.teamPlay)
-            seats[s] = computer(partner);
-        else
-            seats[s] = computer(chosen[next++]);
-    }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameSpades);
-        g_coordinatorSession.SendRules(MSG_SPADES_RULES,
-                                       {m_rules.winningScore, m_rules.teamPlay, m_rules.minimumBid,
-                                        m_rules.spadeOnFirst, m_rules.nilOptions});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CSpadesTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Spades"));
-    f.SetGameKind(kGameSpades);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
+    g_coordinatorSession.SendRules(MSG_SPADES_RULES,
+                                   {m_rules.winningScore, m_rules.teamPlay, m_rules.minimumBid,
+                                    m_rules.spadeOnFirst, m_rules.nilOptions});
 }
 
 void CSpadesTable::NewSpadesGame()
@@ -277,12 +156,11 @@ void CSpadesTable::NewSpadesGame()
         return;
     if (f.m_guest) {
         SpadesRules r;
-        const int got = g_spadesRemotePlayer.ReceiveRules(
-            &r.winningScore, &r.teamPlay, &r.minimumBid, &r.spadeOnFirst, &r.nilOptions);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&r] {
+                return g_spadesRemotePlayer.ReceiveRules(
+                    &r.winningScore, &r.teamPlay, &r.minimumBid, &r.spadeOnFirst, &r.nilOptions);
+            }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -295,9 +173,19 @@ void CSpadesTable::NewSpadesGame()
     m_handOver = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (!StartTable(seats))
+    SeatingPlan plan;
+    const bool team = m_rules.teamPlay != 0;
+    plan.pick = [this, team](const QString& title, int count, int excluded, int chosen[3]) {
+        if (team && count == 1 && title == QStringLiteral("Choose a partner"))
+            return m_ui.choosePartner(&chosen[0]);
+        return team ? m_ui.chooseOpponentsExcept(count, excluded, chosen)
+                    : m_ui.chooseOpponents(count, chosen);
+    };
+    plan.partnerFirst = team;
+    plan.partnerStatus = QStringLiteral("Choose a partner.");
+    plan.guestStatus = QStringLiteral("Waiting for the coordinator to choose the players.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
     f.m_dealer = f.m_guest ? std::max(0, g_remotePlayer.ToLocalSeat(0)) : 0;
     m_engine.SetupPlayers(seats);
@@ -315,27 +203,9 @@ bool CSpadesTable::DealHand()
     if (f.m_guest) {
         m_engine.StartHand(f.m_dealer);
         f.SetStatusMessage(QStringLiteral("Getting player information."));
-        bool got[4] = {false, false, false, false};
-        bool dealt[52] = {};
-        for (int i = 0; i < 4; ++i) {
-            int hand[52];
-            const int seat = g_remotePlayer.ReceiveHand(hand);
-            if (seat < 0)
-                return !NetworkFailed(-seat);
-            // Four hands of thirteen that share no card, one for each seat.
-            int count = 0;
-            bool sound = seat < 4 && !got[seat];
-            for (int c = 0; c < 52 && sound; ++c)
-                if (hand[c]) {
-                    sound = !dealt[c];
-                    dealt[c] = true;
-                    ++count;
-                }
-            if (!sound || count != 13)
-                return !NetworkFailed(MSG_BAD_FRAME);
-            got[seat] = true;
-            m_engine.SetHand(seat, hand);
-        }
+        if (!ReceiveDealtHands(
+                13, [this](int seat, const int hand[52]) { m_engine.SetHand(seat, hand); }))
+            return false;
         f.SetStatusMessage(QString());
     } else {
         m_engine.Deal(f.m_dealer);
@@ -374,26 +244,13 @@ void CSpadesTable::NextSpadesGame()
 
 void CSpadesTable::EndSpadesGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameSpades)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    m_engine.FreePlayers();
+    EndTable();
+}
+
+void CSpadesTable::OnTableEnded()
+{
     m_handOver = 0;
     std::fill(std::begin(m_passPending), std::end(m_passPending), 0);
-    f.m_pickMode = false;
-    f.m_passMode = false;
-    f.m_waitRemoteBid = false;
-    f.m_waitRemotePass = false;
-    f.m_waitRemotePlay = false;
-    f.m_pPassHand = nullptr;
-    f.PassButton()->hide();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
 }
 
 // --- Bidding ---
@@ -406,11 +263,8 @@ void CSpadesTable::SpadesBidding()
         if (seat == 0) {
             if (f.m_guest) {
                 f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
+                if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                     return;
-                }
             }
             f.SetStatusMessage(QStringLiteral("Make your bid."));
             int bid;
@@ -439,15 +293,9 @@ void CSpadesTable::SpadesBidding()
             f.SetStatusMessage(QStringLiteral("Waiting for %1 to bid.").arg(SeatName(seat)));
             int bid = -1;
             if (f.m_guest) {
-                const int got = g_remotePlayer.ReceiveChoice(&bid);
-                if (got != 0) {
-                    NetworkFailed(got);
+                if (!GuestRead([&bid] { return g_remotePlayer.ReceiveChoice(&bid); },
+                               [&bid] { return bid >= 0 && bid <= 13; }))
                     return;
-                }
-                if (bid < 0 || bid > 13) {
-                    NetworkFailed(MSG_BAD_FRAME);
-                    return;
-                }
                 m_engine.SetBid(seat, bid);
             } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
                 f.m_waitRemoteBid = true;
@@ -458,8 +306,7 @@ void CSpadesTable::SpadesBidding()
                 if (f.m_coordinator)
                     g_coordinatorSession.SendChoice(seat, bid, -1, false);
             }
-            AnnounceBid(seat, bid);
-            if (!Running())
+            if (!AnnounceBid(seat, bid))
                 return;
             ++f.m_bidCount;
         }
@@ -471,14 +318,15 @@ void CSpadesTable::SpadesBidding()
         AfterBidding();
 }
 
-void CSpadesTable::AnnounceBid(int seat, int bid)
+bool CSpadesTable::AnnounceBid(int seat, int bid)
 {
     CMainFrame& f = Frame();
     const bool nil = bid == 0 && m_rules.nilOptions != 0;
     f.SetStatusMessage(nil ? QStringLiteral("%1 bid nil.").arg(SeatName(seat))
                            : QStringLiteral("%1 bid %2.").arg(SeatName(seat)).arg(bid));
-    m_ui.sayBid(seat, m_engine.GetPlayer(seat)->GetCharacter(), bid, nil);
+    m_ui.sayBid(seat, SeatCharacter(seat), bid, nil);
     WaitMilliseconds(f.m_readDelay);
+    return Running();
 }
 
 void CSpadesTable::OnSpadesRemoteBid(int seat, int bid)
@@ -491,8 +339,7 @@ void CSpadesTable::OnSpadesRemoteBid(int seat, int bid)
     m_engine.SetBid(seat, bid);
     g_coordinatorSession.SendChoice(seat, bid, -1, false);
     f.m_waitRemoteBid = false;
-    AnnounceBid(seat, bid);
-    if (!Running())
+    if (!AnnounceBid(seat, bid))
         return;
     DrawSpadesSeatPanel(seat);
     f.FlushDirtyRects();
@@ -600,11 +447,14 @@ bool CSpadesTable::ReadPasses(int count, const bool expected[4])
     bool seen[4] = {false, false, false, false};
     for (int i = 0; i < count; ++i) {
         CCard got[3];
-        const int seat = g_remotePlayer.ReceiveThreeCards(got);
-        if (seat < 0)
-            return !NetworkFailed(-seat);
-        if (seat > 3 || !expected[seat] || seen[seat] || !ApplyPass(seat, got))
-            return !NetworkFailed(MSG_BAD_FRAME);
+        int seat = -1;
+        if (!GuestRead(
+                [&] {
+                    seat = g_remotePlayer.ReceiveThreeCards(got);
+                    return seat < 0 ? -seat : 0;
+                },
+                [&] { return seat <= 3 && expected[seat] && !seen[seat] && ApplyPass(seat, got); }))
+            return false;
         seen[seat] = true;
     }
     return true;
@@ -678,6 +528,9 @@ void CSpadesTable::OnSpadesRemotePass(int seat, const CCard cards[3])
         f.m_waitRemotePass = false;
     if (!f.m_waitRemotePass && !f.m_passMode)
         FinishExchange();
+    else if (f.m_passMode)
+        // The human is still choosing: say so again.
+        f.SetStatusMessage(kSelectPass);
 }
 
 // Every pass is in: the receivers take their cards and play starts. The guest has taken
@@ -725,14 +578,13 @@ void CSpadesTable::OnSpadesSeatLost(int seat)
         }
         return;
     }
-    // The computer plays the seat from where it stood.
+    // The computer bids or plays for the seat from where it stood.
     if (f.m_waitRemoteBid && f.m_currentSeat == seat) {
         f.m_waitRemoteBid = false;
         SpadesBidding();
-    } else if (f.m_waitRemotePlay && f.m_currentSeat == seat) {
-        f.m_waitRemotePlay = false;
-        SpadesPlayTricks();
+        return;
     }
+    OnTrickSeatLost(seat);
 }
 
 // --- Tricks ---
@@ -748,184 +600,66 @@ void CSpadesTable::StartPlay()
 
 void CSpadesTable::SpadesPlayTricks()
 {
-    CMainFrame& f = Frame();
-    while (Running()) {
-        if (f.m_trickCount == 4) {
-            f.m_trickCount = 0;
-            const int winner = m_engine.EndTrick();
-            f.m_leader = winner;
-            DrawSpadesSeatPanels();
-            f.FlushDirtyRects();
-            f.m_currentSeat = winner;
-            const QString won = SeatName(winner) + QStringLiteral(" won the trick.");
-            f.SetStatusMessage(won);
-            if (winner != 0)
-                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(), PHRASE_TRICK_WON, 0,
-                         true);
-            {
-                CInputHold hold;
-                m_ui.notice(won);
-            }
-            m_ui.hideBalloon(winner);
-            if (!Running())
-                return;
-            if (TrickHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
-                EndOfHand();
-                return;
-            }
-            m_engine.StartTrick(winner);
-            DrawSpadesTrick();
-            f.FlushDirtyRects();
-            continue;
-        }
-
-        const int seat = f.m_currentSeat;
-        if (seat == 0) {
-            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-            if (f.m_guest) {
-                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
-                    return;
-                }
-            }
-            f.SetStatusMessage(QStringLiteral("Choose a card."));
-            SpadesAutoMouse();
-            f.m_pickMode = true;
-            return;
-        }
-
-        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
-                           QStringLiteral(" to play a card."));
-        CCard card;
-        if (f.m_guest) {
-            const int got = g_remotePlayer.ReceiveCard(&card);
-            if (got != 0) {
-                NetworkFailed(got);
-                return;
-            }
-            if (!m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card)) {
-                NetworkFailed(MSG_BAD_FRAME);
-                return;
-            }
-        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
-            f.m_waitRemotePlay = true;
-            g_coordinatorSession.SendGo(seat);
-            return;
-        } else {
-            const bool leading = f.m_trickCount == 0;
-            card = leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
-            if (card.IsEmpty()) {
-                {
-                    CInputHold hold;
-                    m_ui.message(QStringLiteral("ERROR: No card chosen!"));
-                }
-                // The trick still needs a card from this seat: its first legal one.
-                card = kEmptyCard;
-                for (int i = 0; i < 52 && card.IsEmpty(); ++i) {
-                    const CCard c = CCard::FromIndex(i);
-                    if (m_engine.GetPlayer(seat)->HasCard(c) && m_engine.IsLegalPlay(seat, c) &&
-                        m_engine.PlayCard(seat, c))
-                        card = c;
-                }
-                if (card.IsEmpty())
-                    return;
-            }
-            if (f.m_coordinator)
-                g_coordinatorSession.SendCard(seat, card, -1, false);
-        }
-        const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-        AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    }
+    RunTrickLoop();
 }
 
-void CSpadesTable::AfterCard(int seat, double fromX, double fromY, CCard card)
+bool CSpadesTable::EndOfTrick()
 {
     CMainFrame& f = Frame();
-    f.DrawHand(*m_engine.GetPlayer(seat), seat, false);
-    f.FlushDirtyRects();
-    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    const int winner = m_engine.EndTrick();
+    f.m_leader = winner;
+    // Seat 0 wins without a balloon.
+    if (!ShowTrickWon(winner, winner, PHRASE_TRICK_WON, 0, true))
+        return false;
+    if (TrickHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
+        EndOfHand();
+        return false;
+    }
+    m_engine.StartTrick(winner);
     DrawSpadesTrick();
     f.FlushDirtyRects();
-    if (card.suit == kSpades)
-        m_spadePlayed = 1;
-    ++f.m_trickCount;
-    f.m_currentSeat = (seat + 1) % 4;
+    return true;
 }
 
-CCard CSpadesTable::HumanCardAt(int k) const
+CCard CSpadesTable::PlayComputerCard(int seat)
 {
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    // From the right: hearts, spades, diamonds, clubs, each from the two up.
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Standard);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
+    return Frame().m_trickCount == 0 ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
+}
+
+QPoint CSpadesTable::TrickSpot(int seat) const
+{
+    return QPoint(kTrickX[seat], kTrickY[seat]);
+}
+
+void CSpadesTable::OnCardOnTrick(int, CCard card)
+{
+    if (card.suit == kSpades)
+        m_spadePlayed = 1;
 }
 
 bool CSpadesTable::IsSpadesCardPlayable(int k) const
 {
-    const CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameSpades || !f.m_pickMode || f.m_currentSeat != 0)
-        return false;
-    const CCard card = HumanCardAt(k);
-    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+    return IsTrickCardPlayable(k);
 }
 
 void CSpadesTable::OnSpadesCardClick(int k)
 {
-    CMainFrame& f = Frame();
-    if (!IsSpadesCardPlayable(k))
-        return;
-    const CCard card = HumanCardAt(k);
-    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
-    const HandLayout layout = f.LayoutHand(0, countBefore);
-    if (!m_engine.PlayCard(0, card))
-        return;
-    f.m_pickMode = false;
-    if (f.m_coordinator)
-        g_coordinatorSession.SendCard(0, card, -1, false);
-    else if (f.m_guest)
-        g_guestSession.SendCard(card, -1);
-    const int steps = countBefore - k - 1;
-    AfterCard(0, layout.left + layout.stepX * steps, layout.top + layout.stepY * steps, card);
-    SpadesPlayTricks();
+    OnTrickCardClick(k);
 }
 
 void CSpadesTable::OnSpadesRemoteCard(int seat, CCard card)
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameSpades || !f.m_coordinator || !f.m_waitRemotePlay || seat < 1 ||
-        seat > 3 || seat != f.m_currentSeat || !f.m_remoteSeat[seat] ||
-        !m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card))
-        return;
-    f.m_waitRemotePlay = false;
-    g_coordinatorSession.SendCard(seat, card, -1, false);
-    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    SpadesPlayTricks();
+    OnTrickRemoteCard(seat, card);
 }
 
 void CSpadesTable::SpadesAutoMouse()
 {
-    CMainFrame& f = Frame();
-    if (!g_autoMouse)
+    // Off, the pointer stays where it is and the hover test runs there.
+    if (!g_autoMouse) {
+        HoverAtPointer();
         return;
-    const CPlayer* p = m_engine.GetPlayer(0);
-    const int count = p->GetCardCount();
-    // Clubs, diamonds, spades, hearts, each from the ace down: the hand from the left.
-    for (int index = 0; index < count; ++index)
-        if (m_engine.IsLegalPlay(0, HumanCardAt(count - 1 - index))) {
-            f.PointToHandCard(index);
-            return;
-        }
+    }
+    PointAtFirstLegal([this](CCard c) { return m_engine.IsLegalPlay(0, c); });
 }
 
 // --- End of a hand and of the game ---
@@ -961,43 +695,13 @@ void CSpadesTable::EndOfHand()
 // winner: the team (0 seats 0 and 2, 1 seats 1 and 3) in team play, else the seat.
 void CSpadesTable::EndOfGame(int winner)
 {
-    CMainFrame& f = Frame();
     const bool team = m_rules.teamPlay != 0;
-    auto won = [&](int seat) { return team ? seat % 2 == winner : seat == winner; };
+    bool won[4];
     for (int s = 0; s < 4; ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), won(s));
-    const QString text = team ? SeatName(winner) + QStringLiteral(" and ") + SeatName(winner + 2) +
-                                    QStringLiteral(" won the game.")
-                              : SeatName(winner) + QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(won(0));
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameSpades)
-        return;
-    if (again)
-        NextSpadesGame();
-    else
-        EndSpadesGame();
+        won[s] = team ? s % 2 == winner : s == winner;
+    FinishGame(won, team ? SeatName(winner) + QStringLiteral(" and ") + SeatName(winner + 2) +
+                               QStringLiteral(" won the game.")
+                         : SeatName(winner) + QStringLiteral(" won the game."));
 }
 
 // --- Drawing ---
@@ -1008,13 +712,7 @@ void CSpadesTable::DrawSpadesTable()
     if (!f.HasSurface() || m_engine.GetPlayer(0) == nullptr)
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
-    for (int s = 0; s < 4; ++s) {
-        const int saved = f.m_faceUp[s];
-        if (m_handOver)
-            f.m_faceUp[s] = 1;
-        f.DrawHand(*m_engine.GetPlayer(s), s, m_handOver != 0);
-        f.m_faceUp[s] = saved;
-    }
+    DrawAllHands(m_handOver != 0);
     DrawSpadesTrick();
     DrawSpadesSeatPanels();
     f.Surface().BlitToWindow();
@@ -1022,8 +720,7 @@ void CSpadesTable::DrawSpadesTable()
 
 void CSpadesTable::DrawSpadesSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawSpadesSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CSpadesTable::DrawSpadesSeatPanel(int seat)
@@ -1031,24 +728,6 @@ void CSpadesTable::DrawSpadesSeatPanel(int seat)
     CMainFrame& f = Frame();
     if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(255)));
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(255)));
-        break;
-    }
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
     const int bid = m_engine.GetBid(seat);
     QString second;
     if (bid >= 0)
@@ -1056,37 +735,8 @@ void CSpadesTable::DrawSpadesSeatPanel(int seat)
             QStringLiteral("Bid: ") +
             (bid == 0 && m_rules.nilOptions != 0 ? QStringLiteral("Nil") : QString::number(bid)) +
             QStringLiteral("   Taken: ") + QString::number(m_engine.GetTricks(seat));
-    const QString lines[2] = {SeatName(seat), second};
-    const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
-    const int lineY[2] = {nameY, nameY + f.S(20)};
-    // A long name runs past the box; what was drawn last time is cleared too.
-    QRect drawn;
-    QRect places[2];
-    for (int i = 0; i < 2; ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i], font);
-        int x = 0;
-        switch (seat) {
-        case 0:
-        case 2:
-            x = f.S(310) - size.width() / 2;
-            break;
-        case 1:
-            x = W + f.S(20);
-            break;
-        default:
-            x = f.S(550) - size.width();
-            break;
-        }
-        places[i] = QRect(QPoint(x, lineY[i]), size);
-        drawn |= places[i];
-    }
-    const QRect cleared = box | m_panelText[seat];
-    f.Surface().FillRect(cleared, g_backColor);
-    for (int i = 0; i < 2; ++i)
-        if (!lines[i].isEmpty())
-            f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
-    m_panelText[seat] = drawn;
-    f.AddDirtyRect(cleared | drawn);
+    DrawTwoLineSeatPanel(f, seat, ScaledPanelBox(f, seat, kPanelBoxes), SeatName(seat), second,
+                         m_panelText[seat]);
 }
 
 void CSpadesTable::DrawSpadesTrick()
@@ -1096,15 +746,8 @@ void CSpadesTable::DrawSpadesTrick()
         return;
     const QRect area(QPoint(f.S(251), f.S(131)),
                      QPoint(f.S(319) + f.Scale().cardW, f.S(199) + f.Scale().cardH));
-    f.Surface().FillRect(area, g_backColor);
-    const CCard* trick = m_engine.GetTrick();
-    const int leader = m_engine.GetLeader();
-    for (int i = 0; i < 4; ++i) {
-        const int s = (leader + i) % 4;
-        if (!trick[s].IsEmpty())
-            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
-    }
-    f.AddDirtyRect(area);
+    const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
+    DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
 }
 
 // --- Saved game ---
@@ -1113,8 +756,7 @@ bool CSpadesTable::SaveSpadesGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameSpades || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        !(f.m_pickMode || f.m_passMode || m_askingBid))
+    if (!CanSaveNow(f.m_pickMode || f.m_passMode || m_askingBid))
         return false;
     WriteSavedGameHeader(out, kGameSpades);
     m_engine.Save(out);
@@ -1240,23 +882,13 @@ bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s) {
-        const CPlayer* p = m_engine.GetPlayer(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);
     const int selectedCount = f.m_selectedCount;
     f.m_pickMode = f.m_passMode = false;
-    if (!StartTable(seats)) {
-        f.ReturnToTitleScreen();
+    if (!ResumeTable())
         return true;
-    }
-    f.SetDealerText(SeatName(f.m_dealer));
     if (pass) {
         // The selection again, with the cards raised as they were.
         f.SetStatusMessage(kSelectPass);
@@ -1270,11 +902,7 @@ bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
     DrawSpadesTable();
     if (pick) {
         // Laid out again for this display size.
-        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-        f.SetStatusMessage(QStringLiteral("Choose a card."));
-        f.m_pickMode = true;
-        SpadesAutoMouse();
+        StartHumanTurn();
         return true;
     }
     SpadesBidding();

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TrickTableFlow.h"
 #include "games/spades/SpadesEngine.h"
 #include "games/spades/SpadesRules.h"
 
@@ -32,7 +32,7 @@ void WriteSpadesRules(const SpadesRules& rules);
 
 // The Spades game on the main frame: the deal, the bidding, the nil exchange, the tricks,
 // the score sheet, the game end, the multiplayer branches and the saved game.
-class CSpadesTable : public CGameTable
+class CSpadesTable : public CTrickTable
 {
 public:
     explicit CSpadesTable(CMainFrame& frame);
@@ -43,8 +43,6 @@ public:
     bool HandOver() const { return m_handOver != 0; }
     bool SpadePlayed() const { return m_spadePlayed != 0; }
     bool PassPending(int seat) const { return seat >= 0 && seat < 4 && m_passPending[seat]; }
-    // The card at hand position k of the human's hand (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
 
     // CGameTable hooks.
     void NewGame() override { NewSpadesGame(); }
@@ -65,6 +63,7 @@ public:
         OnSpadesRemotePass(seat, cards);
     }
     void OnSeatLost(int seat) override { OnSpadesSeatLost(seat); }
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
 
     void NewSpadesGame();
     void NextSpadesGame();
@@ -88,13 +87,11 @@ public:
     bool ResumeSpadesGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     bool DealHand();
     void StartHandBidding();
-    void AnnounceBid(int seat, int bid);
+    // False when the table ended during the announcement.
+    bool AnnounceBid(int seat, int bid);
     void AfterBidding();
     bool PairExchanges(int first) const;
     void PassForComputer(int seat);
@@ -103,11 +100,32 @@ private:
     bool AnyPassPending() const;
     void FinishExchange();
     void StartPlay();
-    void AfterCard(int seat, double fromX, double fromY, CCard card);
     void EndOfHand();
     void EndOfGame(int winner);
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override;
+    void NextGame() override { NextSpadesGame(); }
+    void PlayTricks() override { SpadesPlayTricks(); }
+    bool IsLegalFor(int seat, CCard card) const override
+    {
+        return m_engine.IsLegalPlay(seat, card);
+    }
+    bool PlayCardFor(int seat, CCard card) override { return m_engine.PlayCard(seat, card); }
+    CCard PlayComputerCard(int seat) override;
+    bool EndOfTrick() override;
+    QPoint TrickSpot(int seat) const override;
+    void DrawTrick() override { DrawSpadesTrick(); }
+    void DrawSeatPanels() override { DrawSpadesSeatPanels(); }
+    void HumanAutoMouse() override { SpadesAutoMouse(); }
+    void OnCardOnTrick(int seat, CCard card) override;
+    QString YourTurnText() const override { return QStringLiteral("Choose a card."); }
+    QString WaitingForText(int seat) const override
+    {
+        return QStringLiteral("Waiting for ") + SeatName(seat) + QStringLiteral(" to play a card.");
+    }
 
     SpadesTableUi m_ui;
     CSpadesEngine m_engine;

@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <algorithm>
 
 #include "games/spades/SpadesRemotePlayer.h"
 #include "net/NetEvents.h"
@@ -309,6 +310,44 @@ TEST_F(SpadesTableTest, RulesReaderReadsTheRulesOrHandsBackTheTypeThatCame)
     EXPECT_EQ(reader.ReceiveRules(&v[0], &v[1], &v[2], &v[3], &v[4]), MSG_GO);
     EXPECT_EQ(v[0], 300);
     g_guestQueue.Reset();
+}
+
+} // namespace
+
+namespace {
+
+// The partner's pass comes while the human still chooses: the status keeps asking for the
+// human's cards, not for what came.
+TEST_F(SpadesTableTest, APartnersPassDuringTheSelectionKeepsTheHumansPrompt)
+{
+    SetRules(1, 500, 1, 2);
+    humanBid = [](const CSpadesEngine&) { return 0; };
+    CMainFrame& f = *m_frame;
+    f.m_coordinator = true;
+    f.m_remoteSeat[2] = true;
+    f.m_seats[2] = SeatRecord{"Pal", 21, 7};
+    f.OnCommand(ID_NEW_SPADES);
+    ASSERT_TRUE(f.m_waitRemoteBid);
+    f.OnRemoteChoice(2, 5);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.m_passMode);
+    CCard cards[3];
+    for (int i = 0, n = 0; i < 52 && n < 3; ++i)
+        if (Engine().GetPlayer(2)->HasCard(CCard::FromIndex(i)))
+            cards[n++] = CCard::FromIndex(i);
+    ClickCard(0);
+    f.OnRemotePass(2, cards);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_table->PassPending(2));
+    EXPECT_TRUE(f.m_passMode);
+    EXPECT_EQ(f.StatusMessage(), "Select 3 cards to pass across to your partner.");
+    ClickCard(1);
+    ClickCard(2);
+    f.PassButton()->click();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_TRUE(std::is_permutation(received.begin(), received.end(), std::begin(cards)));
+    f.m_coordinator = false;
+    f.m_remoteSeat[2] = false;
 }
 
 } // namespace

@@ -1,6 +1,10 @@
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QWidget>
 #include <cstdio>
 
+#include "gfx/AutoMouse.h"
+#include "gfx/HandInput.h"
 #include "spades_table_fixture.h"
 
 using namespace vantrell_test;
@@ -251,6 +255,49 @@ TEST_F(SpadesTableTest, DrawnTableShowsThePanelsWithTheBids)
                 other += image.pixelColor(x, y) != g_backColor ? 1 : 0;
         EXPECT_GT(other, 20) << s;
     }
+}
+
+// With AutoMouse off the hover test runs where the pointer is when the human's turn
+// comes, and the arrow is back once the human's card has left the hand.
+TEST_F(SpadesTableTest, TheHumansTurnRunsTheHoverTestAndThePlayedCardBringsTheArrowBack)
+{
+    SetRules(0, 1);
+    const bool autoMouse = g_autoMouse;
+    g_autoMouse = false;
+    CMainFrame& f = *m_frame;
+    QWidget* view = f.TableWidget();
+    ASSERT_NE(view, nullptr);
+    // Over the middle of the hand the human will hold at its next turn.
+    auto pointAtHand = [&](int count) {
+        const HandLayout l = f.LayoutHand(0, count);
+        const QPoint p(l.left + l.stepX * (count / 2) + 4, l.top + 10);
+        QCursor::setPos(view->mapToGlobal(p));
+    };
+    pointAtHand(13);
+    int arrows = 0;
+    onNotice = [&](const QString&) {
+        // A trick has ended: no card of the human's is under the pointer any more.
+        EXPECT_FALSE(f.m_handCursor);
+        ++arrows;
+        pointAtHand(Engine().GetPlayer(0)->GetCardCount());
+    };
+    f.OnCommand(ID_NEW_SPADES);
+    int turns = 0, handShown = 0;
+    while (f.GameKind() == kGameSpades && f.m_pickMode && turns < 13) {
+        const QPoint at = view->mapFromGlobal(QCursor::pos());
+        const int k = HitTestHand(f.m_handLayout, f.m_handCount, f.Scale().cardW, f.Scale().cardH,
+                                  at.x(), at.y());
+        ASSERT_GE(k, 0);
+        const bool playable = m_table->IsSpadesCardPlayable(k);
+        EXPECT_EQ(f.m_handCursor, playable) << "turn " << turns;
+        handShown += playable ? 1 : 0;
+        ++turns;
+        ASSERT_TRUE(ClickLegalCard());
+    }
+    g_autoMouse = autoMouse;
+    EXPECT_EQ(turns, 13);
+    EXPECT_GT(handShown, 0);
+    EXPECT_GE(arrows, 12);
 }
 
 } // namespace
