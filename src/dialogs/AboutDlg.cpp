@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppGlobals.h"
+#include "dialogs/DialogPlacement.h"
 #include "gfx/AutoMouse.h"
 
 QPixmap ProgramIcon(int side)
@@ -69,9 +70,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 void CAboutDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QWidget* parent = parentWidget()) {
-        const QRect area = parent->window()->frameGeometry();
-        move(area.center() - rect().center());
-    }
+    if (parentWidget())
+        CentreOnMainWindow(this);
     PointToWidgetCentre(m_ok, g_autoMouse);
 }

@@ -64,6 +64,7 @@ void CCardBackDlg::accept()
 
 void CCardBackDlg::reject()
 {
-    m_highlighted = m_back;
+    // The box has only OK: Escape or closing it is no backing out, the click stands.
+    m_back = m_highlighted;
     Finish(IDCANCEL);
 }

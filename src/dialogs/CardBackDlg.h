@@ -3,8 +3,8 @@
 #include "dialogs/CardPictureDlg.h"
 
 // "Select Card Back": the sixteen backs in two rows; a click selects one, OK keeps it.
-// Runs modally from the constructor. Escape or closing the box keeps the back it was
-// opened with.
+// Runs modally from the constructor. Escape or closing the box keeps the back selected
+// last, as OK does.
 class CCardBackDlg : public CCardPictureDlg
 {
     Q_OBJECT

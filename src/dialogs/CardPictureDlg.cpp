@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/DialogPlacement.h"
 #include "gfx/TablePictures.h"
 
 CCardPictureDlg::CCardPictureDlg(QWidget* parent) : QDialog(parent), m_scale(g_pictures.scale)
@@ -51,11 +52,7 @@ void CCardPictureDlg::Finish(int result)
 void CCardPictureDlg::PlaceCentred(int width, int height)
 {
     setFixedSize(width, height);
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
-    }
+    CentreOnMainWindow(this);
 }
 
 void CCardPictureDlg::PlaceBottomButton(QPushButton* button)

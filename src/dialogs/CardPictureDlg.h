@@ -33,7 +33,7 @@ protected:
     // Frees the surface, then ends the box.
     void Finish(int result);
 
-    // Fixed client size, centred on the screen.
+    // Fixed client size, centred on the main window.
     void PlaceCentred(int width, int height);
     // The button centred at the bottom, 5 pixels above the client's bottom.
     void PlaceBottomButton(QPushButton* button);

@@ -5,11 +5,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimerEvent>
+#include <algorithm>
 
 #include "characters/Characters.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Records.h"
+#include "frame/SavedGame.h"
 #include "gfx/CardDrawing.h"
 #include "gfx/TablePictures.h"
 
@@ -25,12 +27,21 @@ QRect ToQRect(const TableRect& r)
 
 } // namespace
 
+QString OpponentsTitle(int gameKind, int count)
+{
+    if (gameKind == kGameCribbage)
+        return QStringLiteral("Choose your opponent");
+    return QStringLiteral("Choose your %1 opponents").arg(count);
+}
+
 COpponentsDlg::COpponentsDlg(int gameKind, QWidget* parent, const QString& title, int required,
                              int maximum, int excludedCharacter)
     : QDialog(parent), m_selection(required, maximum, excludedCharacter),
       m_excluded(IsValidCharacter(excludedCharacter) ? excludedCharacter : -1),
-      m_network(gameKind == kOpponentsNetwork), m_scale(g_pictures.scale)
+      m_maximum(std::clamp(maximum, 1, 3)), m_network(gameKind == kOpponentsNetwork),
+      m_scale(g_pictures.scale)
 {
+    m_required = std::clamp(required, 0, m_maximum);
     if (!m_network)
         for (int c = 0; c < kCharacterCount; ++c)
             ReadRecord(gameKind, c, m_wins[c], m_losses[c]);
@@ -196,7 +207,7 @@ void COpponentsDlg::mousePressEvent(QMouseEvent* event)
 
 void COpponentsDlg::accept()
 {
-    if (!m_selection.IsComplete()) {
+    if (m_required > 0 && m_selection.Chosen()[static_cast<size_t>(m_required - 1)] < 0) {
         ShowMessageBox(QStringLiteral("You have not chosen enough players"));
         return;
     }

@@ -17,6 +17,11 @@ class QPushButton;
 // on the other machines; no records and no skill headings.
 inline constexpr int kOpponentsNetwork = 0;
 
+// The title of the opponent screen that asks for `count` computer opponents in a game of
+// gameKind: Cribbage's one opponent is "Choose your opponent", the four-seat games ask
+// "Choose your %d opponents" (also for one, as a coordinator with two guests does).
+QString OpponentsTitle(int gameKind, int count);
+
 // The opponent screen: the twelve characters in three skill columns with portrait, name,
 // age, home town and the player's record against each in this game. The caller loads
 // pictures 2 and 3 of every character first (LoadCharacterPictures with -1) and runs the
@@ -33,6 +38,9 @@ public:
 
     // For tests.
     const COpponentSelection& Selection() const { return m_selection; }
+    int Required() const { return m_required; }
+    int Maximum() const { return m_maximum; }
+    int Excluded() const { return m_excluded; }
     const DisplayScale& Scale() const { return m_scale; }
     bool IsReady() const { return m_ready != 0; }
     bool IsBlinking() const { return m_timer.isActive(); }
@@ -67,6 +75,9 @@ private:
     uint32_t m_wins[12] = {};
     uint32_t m_losses[12] = {};
     int m_excluded = -1;
+    // A coordinator whose guests hold the first seats may ask for none at all.
+    int m_required = 1;
+    int m_maximum = 1;
     int m_blinkCounter = 0;
     bool m_network = false;
     DisplayScale m_scale;

@@ -7,11 +7,54 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
+#include <utility>
 
 #include "app/Preferences.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Roster.h"
 #include "platform/Settings.h"
+
+namespace {
+
+constexpr int kTypedNameLimit = 16;
+
+// Limits what the player types, not what is put there: a stored or picked name longer
+// than the limit is shown whole and may be shortened, but typing never lengthens a text
+// past the limit (or past a longer name already there); a paste is cut to fit. The line
+// edit runs its validator on every change, set or typed, so the stored names are let
+// through by their text (in any case: the inline completion keeps the typed letters).
+class CTypedLengthValidator : public QValidator
+{
+public:
+    CTypedLengthValidator(QLineEdit* edit, QStringList stored)
+        : QValidator(edit), m_stored(std::move(stored))
+    {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_length = static_cast<int>(text.size()); });
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const int size = static_cast<int>(input.size());
+        if (size <= kTypedNameLimit || size <= m_length ||
+            m_stored.contains(input, Qt::CaseInsensitive))
+            return Acceptable;
+        const int excess = size - std::max(kTypedNameLimit, m_length);
+        // The typed characters end at the cursor.
+        const int from = std::max(0, pos - excess);
+        input.remove(from, excess);
+        pos = from;
+        return Acceptable;
+    }
+
+private:
+    QStringList m_stored;
+    int m_length = 0;
+};
+
+} // namespace
 
 CPlayerNameDlg::CPlayerNameDlg(QWidget* parent, const QString& currentName) : QDialog(parent)
 {
@@ -28,15 +71,19 @@ CPlayerNameDlg::CPlayerNameDlg(QWidget* parent, const QString& currentName) : QD
     m_names->setObjectName(QStringLiteral("names"));
     m_names->setEditable(true);
     m_names->setInsertPolicy(QComboBox::NoInsert);
+    QStringList stored{currentName};
     const int count = CountRosterPlayers();
     for (int i = 0; i < count; ++i) {
         int id = -1;
         QString name;
         GetRosterPlayer(i, id, name);
-        if (id >= 0)
+        if (id >= 0) {
             m_names->addItem(name);
+            stored << name;
+        }
     }
-    m_names->lineEdit()->setMaxLength(16);
+    m_names->lineEdit()->setValidator(
+        new CTypedLengthValidator(m_names->lineEdit(), std::move(stored)));
     m_names->setEditText(currentName);
     layout->addWidget(m_names);
 

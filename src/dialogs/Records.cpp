@@ -8,6 +8,7 @@
 
 #include "app/AppGlobals.h"
 #include "characters/Characters.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Roster.h"
@@ -16,6 +17,10 @@
 #include "platform/Settings.h"
 
 namespace {
+
+// A name ends 5 pixels short of the number beside it (at 165 and 355).
+constexpr int kNameRoom = 150;
+constexpr int kRatioX = 355;
 
 const QString kWins = QStringLiteral("Wins");
 const QString kLoses = QStringLiteral("Loses");
@@ -124,7 +129,7 @@ CRecordsDlg::CRecordsDlg(QWidget* parent, int gameKind) : CRecordsDlg(parent, ga
     exec();
 }
 
-void CRecordsDlg::Build(QWidget* parent)
+void CRecordsDlg::Build(QWidget*)
 {
     m_font = QFont(QStringLiteral("Times New Roman"));
     m_font.setPixelSize(19);
@@ -159,12 +164,16 @@ void CRecordsDlg::Build(QWidget* parent)
     m_pages = RecordPageCount(static_cast<int>(entries.size()));
     m_next->setEnabled(static_cast<int>(entries.size()) > kRecordsPerPage);
 
-    // Centred on the screen (the first placement beside the parent is overridden by it).
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    QStringList names, ratios;
+    for (size_t i = 0; i < m_byWins.size(); ++i) {
+        names << QStringLiteral("%1. %2").arg(i + 1).arg(m_winNames[i])
+              << QStringLiteral("%1. %2").arg(i + 1).arg(m_ratioNames[i]);
+        ratios << QString::fromStdString(FormatRatioLine(m_byRatio[i].wins, m_byRatio[i].losses));
     }
+    m_listFont = FitFontToWidths(m_font, names, kNameRoom);
+    m_listFont = FitFontToWidths(m_listFont, ratios, width() - kRatioX - 4);
+
+    CentreOnMainWindow(this);
 }
 
 QString CRecordsDlg::NameOf(int id) const
@@ -228,23 +237,15 @@ void CRecordsDlg::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
     QPainter p(this);
     p.setFont(m_font);
-    const QFontMetrics metrics(m_font);
     // Text is placed by the top of its line, as the old text-out did.
-    auto text = [&](int x, int y, const QString& s, QColor color, int room = 0) {
+    auto text = [&](int x, int y, const QString& s, QColor color) {
         p.setPen(color);
-        if (room > 0) {
-            // A long name is drawn smaller rather than over the number beside it.
-            const QFont fitted = FitFontToWidth(m_font, s, room);
-            p.setFont(fitted);
-            p.drawText(x, y + QFontMetrics(fitted).ascent(), s);
-            p.setFont(m_font);
-            return;
-        }
-        p.drawText(x, y + metrics.ascent(), s);
+        p.drawText(x, y + QFontMetrics(p.font()).ascent(), s);
     };
     const QColor black(0, 0, 0), blue(0, 0, 255);
     text(50, 10, QStringLiteral("Wins"), black);
     text(230, 10, QStringLiteral("Winning Percentage"), black);
+    p.setFont(m_listFont);
     const PageSpan span = RecordPageSpan(m_page, static_cast<int>(m_byWins.size()));
     for (int j = span.first; j < span.end; ++j) {
         const size_t i = static_cast<size_t>(j);
@@ -253,10 +254,11 @@ void CRecordsDlg::paintEvent(QPaintEvent* event)
         const RecordEntry& r = m_byRatio[i];
         const QColor wc = IsValidCharacter(w.id) ? blue : black;
         const QColor rc = IsValidCharacter(r.id) ? blue : black;
-        text(10, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_winNames[i]), wc, 150);
+        text(10, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_winNames[i]), wc);
         text(165, y, QString::number(w.wins), wc);
-        text(200, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_ratioNames[i]), rc, 150);
-        text(355, y, QString::fromStdString(FormatRatioLine(r.wins, r.losses)), rc);
+        text(200, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_ratioNames[i]), rc);
+        text(kRatioX, y, QString::fromStdString(FormatRatioLine(r.wins, r.losses)), rc);
     }
+    p.setFont(m_font);
     text(10, 255, QStringLiteral("Computer players are displayed in blue."), black);
 }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 
@@ -58,6 +59,17 @@ QString AllGamesFilter()
 
 void CMainFrame::OnCommand(int id)
 {
+    if (g_animating > 0) {
+        // The flight restores the table it saved along its path, so a command that draws
+        // now would be undone; it runs when the card has landed.
+        QPointer<CMainFrame> guard(this);
+        RunWhenNoFlight([guard, id] {
+            if (guard && !guard->ShutDownDone())
+                guard->OnCommand(id);
+        });
+        UpdateOptionChecks(); // a checkable item has toggled itself already
+        return;
+    }
     if (const int kind = GameOfCommand(kNewGameCommands, id)) {
         StartGame(kind);
         return;
@@ -284,6 +296,8 @@ void CMainFrame::OnOptionCommand(int id)
         m_voicesOn = !m_voicesOn;
         SaveSoundEnabled(m_voicesOn);
         StartVoices(m_voicesOn ? g_wavesFolder : QString());
+        if (m_ownValues)
+            m_ownValues->voicesOn = m_voicesOn; // the player's choice outlasts a resumed game
         break;
     case ID_BACK_COLOR:
         ChooseColor(true);
@@ -297,6 +311,8 @@ void CMainFrame::OnOptionCommand(int id)
         const bool changed = chosen != m_cardBack;
         m_cardBack = chosen;
         SaveCardBack(m_cardBack);
+        if (m_ownValues)
+            m_ownValues->cardBack = chosen;
         if (changed)
             DrawTableAgain();
         break;

@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "app/AppGlobals.h"
 #include "app/DataPaths.h"
+#include "dialogs/DialogPlacement.h"
 
 namespace {
 
@@ -24,7 +28,64 @@ QString PageTitle(const QString& path)
     return m.hasMatch() ? m.captured(1).simplified() : QString();
 }
 
+QString ReadPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Room left on the screen for the window's caption and borders.
+constexpr int kFrameRoom = 40;
+
 } // namespace
+
+QStringList HelpTopicOrder(const QString& indexHtml, const QString& indexName,
+                           const QStringList& pages)
+{
+    auto find = [&](const QString& name) -> QString {
+        for (const QString& page : pages)
+            if (page.compare(name, Qt::CaseInsensitive) == 0)
+                return page;
+        return {};
+    };
+    QStringList order;
+    auto add = [&](const QString& name) {
+        const QString page = find(name);
+        if (!page.isEmpty() && !order.contains(page))
+            order.append(page);
+    };
+    add(indexName);
+    // The index names some pages in its running text too (a character page in its
+    // introduction); its lists hold the contents, so they set the order.
+    static const QRegularExpression listLink(
+        QStringLiteral(R"(<li\b[^>]*>\s*<a\s[^>]*href\s*=\s*"([^"#]+)[^"]*")"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anyLink(
+        QStringLiteral(R"(<a\s[^>]*href\s*=\s*"([^"#]+)[^"]*")"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression* links : {&listLink, &anyLink}) {
+        for (auto it = links->globalMatch(indexHtml); it.hasNext();)
+            add(it.next().captured(1).trimmed());
+        if (order.size() > 1)
+            break;
+    }
+    QStringList rest;
+    for (const QString& page : pages)
+        if (!order.contains(page))
+            rest.append(page);
+    rest.sort(Qt::CaseInsensitive);
+    return order + rest;
+}
+
+QSize HelpWindowSize(const QSize& screenArea)
+{
+    QSize size(760, 520);
+    if (screenArea.isEmpty())
+        return size;
+    return size.boundedTo(screenArea - QSize(kFrameRoom / 2, kFrameRoom));
+}
 
 QString HelpIndexPath(const QString& folder)
 {
@@ -37,7 +98,8 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& folder)
     : QWidget(parent, Qt::Window), m_folder(folder)
 {
     setWindowTitle(QStringLiteral("Vantrell Help"));
-    resize(760, 520);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(HelpWindowSize(screen ? screen->availableGeometry().size() : QSize()));
     auto* layout = new QHBoxLayout(this);
     m_index = new QListWidget(this);
     m_index->setMaximumWidth(220);
@@ -48,11 +110,10 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& folder)
     layout->addWidget(m_browser, 1);
 
     const QString indexPath = HelpIndexPath(folder);
-    QStringList pages = QDir(folder).entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")},
-                                               QDir::Files, QDir::Name | QDir::IgnoreCase);
     const QString indexName = QFileInfo(indexPath).fileName();
-    pages.removeAll(indexName);
-    pages.prepend(indexName);
+    const QStringList pages = HelpTopicOrder(
+        ReadPage(indexPath), indexName,
+        QDir(folder).entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files));
     for (const QString& page : pages) {
         const QString title = PageTitle(QDir(folder).filePath(page));
         auto* item = new QListWidgetItem(title.isEmpty() ? page : title, m_index);
@@ -63,6 +124,7 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& folder)
     connect(m_index, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ShowPage(item->data(Qt::UserRole).toString()); });
     ShowPage(indexName);
+    CentreOnMainWindow(this);
 }
 
 void CHelpWindow::ShowPage(const QString& fileName)

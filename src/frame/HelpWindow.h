@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QListWidget;
@@ -26,3 +28,12 @@ private:
 
 // The page that opens the help, or empty when the folder has none.
 QString HelpIndexPath(const QString& folder);
+
+// The topic list: the index page, then the pages its lists name in their order, then any
+// other page of the folder by name. Names are matched without regard to case.
+QStringList HelpTopicOrder(const QString& indexHtml, const QString& indexName,
+                           const QStringList& pages);
+
+// The window's size on a screen of that free area: its own 760 x 520, or less so that it
+// fits with its frame.
+QSize HelpWindowSize(const QSize& screenArea);

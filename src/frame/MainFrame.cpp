@@ -181,13 +181,26 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
         return false;
     }
     show();
+    TakeKeyboardFocus();
     m_tableView->repaint(); // the title is on the screen before any dialog comes up
 
-    if (prefs.futureSelect && !AskPlayerName())
-        return false;
+    if (prefs.futureSelect) {
+        if (!AskPlayerName())
+            return false;
+        TakeKeyboardFocus();
+    }
     m_localPlayer.playerId = FindOrAddRosterPlayer(Std(m_localPlayer.name));
     m_localPlayer.character = -1;
     return true;
+}
+
+void CMainFrame::TakeKeyboardFocus()
+{
+    // Without a window manager nothing gives the window the keyboard, and F1 and the
+    // menu accelerators would do nothing until the player clicked into it.
+    m_tableView->setFocusPolicy(Qt::StrongFocus);
+    activateWindow();
+    m_tableView->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 Preferences CMainFrame::ApplyPreferences()
@@ -411,6 +424,7 @@ void CMainFrame::ApplyCommonBlock(const CommonTableBlock& b)
     m_dealer = b.dealer;
     m_cardBack = b.cardBack;
     m_voicesOn = b.voicesOn != 0;
+    FollowVoicesFlag();
     m_handLayout = {b.handLayout.left,   b.handLayout.right, b.handLayout.top,
                     b.handLayout.bottom, b.handLayout.stepX, b.handLayout.stepY};
     m_handCount = b.handCount;
@@ -425,6 +439,14 @@ void CMainFrame::ApplyCommonBlock(const CommonTableBlock& b)
     m_leader = b.leader;
     m_trickCount = b.trickCount;
     m_bidCount = b.bidCount;
+    UpdateOptionChecks();
+}
+
+void CMainFrame::FollowVoicesFlag()
+{
+    // What is heard follows the flag, so the Character Voices check mark tells the truth.
+    if (m_voicesOn != VoicesOn())
+        StartVoices(m_voicesOn ? g_wavesFolder : QString());
 }
 
 void CMainFrame::ReturnToTitleScreen()
@@ -439,6 +461,7 @@ void CMainFrame::ReturnToTitleScreen()
         m_cardBack = m_ownValues->cardBack;
         m_voicesOn = m_ownValues->voicesOn;
         m_ownValues.reset();
+        FollowVoicesFlag();
     }
     if (BuildTitleScreen() != 0) {
         m_exitCode = 1;

@@ -223,6 +223,7 @@ private:
     bool CheckColorDepth() const;
     Preferences ApplyPreferences();
     bool AskPlayerName();
+    void TakeKeyboardFocus();
 
     // Title screen.
     void DrawTitleButton(int button, bool pressed);
@@ -283,7 +284,10 @@ private:
     bool m_capture = false;
     bool m_captureByPress = false;
 
-    // What this program had before a resumed game took the file's values.
+    // Starts or stops the voices to match m_voicesOn.
+    void FollowVoicesFlag();
+    // What this program had before a resumed game took the file's values; an option the
+    // player chooses during that game replaces its value here too.
     struct OwnValues
     {
         SeatRecord localPlayer;

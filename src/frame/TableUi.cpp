@@ -26,9 +26,7 @@ void InstallDefaultTableUi(TableUi& ui, CMainFrame& frame, int gameKind, int win
             FreeCharacterPictures(g_pictures);
             return false;
         }
-        const QString title = count == 3 ? QStringLiteral("Choose your 3 opponents")
-                                         : QStringLiteral("Choose your %1 opponents").arg(count);
-        COpponentsDlg dlg(gameKind, f, title, count, count);
+        COpponentsDlg dlg(gameKind, f, OpponentsTitle(gameKind, count), count, count);
         const bool ok = dlg.exec() == QDialog::Accepted;
         if (ok)
             dlg.GetChosen(chosen[0], chosen[1], chosen[2]);

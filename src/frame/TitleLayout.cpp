@@ -1,5 +1,6 @@
 #include "frame/TitleLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,6 +60,15 @@ int TitleButtonAt(int size, int x, int y)
         if (TitleButtonHitBox(size, button).Contains(x, y))
             found = button;
     return found;
+}
+
+int TitleSourceRow(int row, int pictureHeight, int clientHeight)
+{
+    if (pictureHeight <= 0)
+        return 0;
+    if (clientHeight <= pictureHeight)
+        return std::clamp(row, 0, pictureHeight - 1);
+    return std::clamp(row * pictureHeight / clientHeight, 0, pictureHeight - 1);
 }
 
 std::string TitleImageFileName(int size)

@@ -19,6 +19,10 @@ TitleRect TitleButtonDirtyRect(int displaySize, int button);
 // The button under a point, 1..10 (the last hit box that holds it), or 0.
 int TitleButtonAt(int displaySize, int x, int y);
 
+// The title picture is shorter than the client area it fills: row y of the filled area
+// shows this row of the picture (rows repeated evenly; the top and bottom rows kept).
+int TitleSourceRow(int row, int pictureHeight, int clientHeight);
+
 // Picture files of the title screen ("TITLE_A.BMP", "MN_A1_03.BMP", "MN_A2_03.BMP").
 std::string TitleImageFileName(int displaySize);
 std::string TitleButtonFileName(int displaySize, int button, bool pressed);

@@ -1,6 +1,8 @@
 // The title screen: its pictures, its ten game buttons and the mouse over them.
 #include <QApplication>
+#include <QLayout>
 #include <QMenu>
+#include <algorithm>
 
 #include "app/AppGlobals.h"
 #include "app/DataPaths.h"
@@ -26,10 +28,25 @@ std::unique_ptr<CDIB> LoadTitlePicture(const std::string& name, QString& missing
     return picture;
 }
 
+// The title picture made taller by repeating rows, or null when it is tall enough.
+std::unique_ptr<CDIB> StretchTitleRows(const CDIB& picture, int height)
+{
+    const int width = picture.GetWidth();
+    auto tall = std::make_unique<CDIB>();
+    if (height <= picture.GetHeight() || !tall->Create(width, height))
+        return nullptr;
+    tall->SetColors(picture.Colors());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(picture.GetPixelAddress(0, TitleSourceRow(y, picture.GetHeight(), height)),
+                    width, tall->GetPixelAddress(0, y));
+    return tall;
+}
+
 } // namespace
 
 int CMainFrame::BuildTitleScreen()
 {
+    bool loaded = false;
     if (!m_titleImage) {
         QString missing;
         std::unique_ptr<CDIB> title = LoadTitlePicture(TitleImageFileName(m_displaySize), missing);
@@ -44,21 +61,10 @@ int CMainFrame::BuildTitleScreen()
             return -1;
         }
         m_titleImage = std::move(title);
+        loaded = true;
         for (int i = 0; i < 10; ++i)
             for (int pressed = 0; pressed < 2; ++pressed)
                 m_buttonImages[i][pressed] = std::move(buttons[i][pressed]);
-        m_surface->DrawPicture(*m_titleImage, 0, 0);
-        // The window shows a few rows more than the title picture holds: continue its
-        // bottom edge's colour there instead of leaving bare back buffer.
-        const int below = m_titleImage->GetHeight();
-        if (const uint8_t* edge = m_titleImage->GetPixelAddress(0, below - 1);
-            edge && below < m_surface->Height())
-            m_surface->FillRectIndex(
-                QRect(0, below, m_surface->Width(), m_surface->Height() - below), *edge);
-        for (int i = 1; i <= 10; ++i) {
-            const TitleRect at = TitleButtonPlace(m_displaySize, i);
-            m_surface->DrawPicture(*m_buttonImages[i - 1][0], at.left, at.top);
-        }
     }
     m_pressedButton = 0;
     SetStatusMessage(QString());
@@ -66,6 +72,24 @@ int CMainFrame::BuildTitleScreen()
     InstallTitleMenu();
     setWindowTitle(QStringLiteral("Vantrell"));
     UpdateOptionChecks();
+    if (loaded) {
+        // The menu bar just installed sets where the client area ends: lay the window out
+        // now rather than at its next show.
+        if (QLayout* frameLayout = layout())
+            frameLayout->activate();
+        const QWidget* client = centralWidget();
+        const int clientH = client && client->height() > 0 ? client->height() : m_surface->Height();
+        // The picture is a little shorter than the client area between the menu and status
+        // bars: it is stretched to fill it, rows repeated evenly, so nothing flat shows below.
+        if (std::unique_ptr<CDIB> tall =
+                StretchTitleRows(*m_titleImage, std::min(clientH, m_surface->Height())))
+            m_titleImage = std::move(tall);
+        m_surface->DrawPicture(*m_titleImage, 0, 0);
+        for (int i = 1; i <= 10; ++i) {
+            const TitleRect at = TitleButtonPlace(m_displaySize, i);
+            m_surface->DrawPicture(*m_buttonImages[i - 1][0], at.left, at.top);
+        }
+    }
     m_surface->BlitToWindow();
     return 0;
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-struct AnimatingScope
-{
-    AnimatingScope() { ++g_animating; }
-    ~AnimatingScope() { --g_animating; }
-};
-
 bool Fly(CTableSurface& surface, const CTablePictures& pictures, int rate, double x0, double y0,
          double x1, double y1, bool leaveDrawn, const std::function<void(int, int)>& draw)
 {
@@ -21,7 +15,7 @@ bool Fly(CTableSurface& surface, const CTablePictures& pictures, int rate, doubl
     const FlightPlan plan = PlanFlight(x0, y0, x1, y1, pace.step);
     if (plan.frames == 0 || !surface.IsValid())
         return true;
-    AnimatingScope animating;
+    CFlightScope animating;
     CInputHold hold;
 
     const int W = pictures.scale.cardW;

@@ -15,6 +15,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "dialogs/DialogPlacement.h"
 #include "net/MessageQueue.h"
 #include "net/NetErrors.h"
 #include "net/NetMessage.h"
@@ -36,17 +37,9 @@ QLabel* PlainLabel(const QString& text, QWidget* parent)
 
 void CenterOnOwner(QWidget* dialog, QWidget* owner)
 {
-    dialog->adjustSize();
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    else
-        return;
-    QRect r = dialog->frameGeometry();
-    r.moveCenter(area.center());
-    dialog->move(r.topLeft());
+    // The owner is the dialog's parent: it centres on that parent's main window.
+    (void)owner;
+    CentreOnMainWindow(dialog);
 }
 
 CNetworkErrorDlg::CNetworkErrorDlg(QWidget* owner, int code) : QDialog(owner)

@@ -21,6 +21,27 @@ int g_holdDepth = 0;
 bool g_releaseQueued = false;
 std::deque<std::function<void()>> g_heldWork;
 std::vector<QPointer<QEventLoop>> g_loops;
+std::deque<std::function<void()>> g_afterFlight;
+bool g_afterFlightQueued = false;
+
+void RunAfterFlight()
+{
+    g_afterFlightQueued = false;
+    // A flight that began before this ran keeps the rest for its own end.
+    while (g_animating == 0 && !g_afterFlight.empty()) {
+        std::function<void()> fn = std::move(g_afterFlight.front());
+        g_afterFlight.pop_front();
+        fn();
+    }
+}
+
+void QueueAfterFlight()
+{
+    if (g_afterFlightQueued || g_afterFlight.empty() || !QCoreApplication::instance())
+        return;
+    g_afterFlightQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { RunAfterFlight(); });
+}
 
 void RunHeldWork()
 {
@@ -160,4 +181,28 @@ void RunWhenInputReleased(std::function<void()> fn)
     g_heldWork.push_back(std::move(fn));
     if (g_holdDepth == 0)
         QueueRelease();
+}
+
+CFlightScope::CFlightScope()
+{
+    ++g_animating;
+}
+
+CFlightScope::~CFlightScope()
+{
+    if (--g_animating == 0)
+        QueueAfterFlight();
+}
+
+void RunWhenNoFlight(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (g_animating == 0 && g_afterFlight.empty()) {
+        fn();
+        return;
+    }
+    g_afterFlight.push_back(std::move(fn));
+    if (g_animating == 0)
+        QueueAfterFlight();
 }

@@ -57,3 +57,17 @@ public:
 // Runs fn now when nothing holds input, else from the main loop once the last hold
 // ends, in the order given.
 void RunWhenInputReleased(std::function<void()> fn);
+
+// A card flight lets only timers through: commands chosen meanwhile (a redraw would be
+// undone by the background the flight saved) wait for its end. CFlightScope raises
+// g_animating for a flight; RunWhenNoFlight runs fn now when no card flies, else from
+// the event loop once the last flight has ended, in the order given.
+class CFlightScope
+{
+public:
+    CFlightScope();
+    ~CFlightScope();
+    CFlightScope(const CFlightScope&) = delete;
+    CFlightScope& operator=(const CFlightScope&) = delete;
+};
+void RunWhenNoFlight(std::function<void()> fn);

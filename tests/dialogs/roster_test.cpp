@@ -65,7 +65,6 @@ TEST_F(RosterTest, NameDialogListsTheRosterAndRefusesAnEmptyName)
     ASSERT_EQ(dlg.NameBox()->count(), 2);
     EXPECT_EQ(dlg.NameBox()->itemText(1), "Bob");
     EXPECT_EQ(dlg.NameBox()->currentText(), "Ann");
-    EXPECT_EQ(dlg.NameBox()->lineEdit()->maxLength(), 16);
     EXPECT_FALSE(dlg.DoNotDisplayBox()->isChecked());
 
     dlg.show();
@@ -89,6 +88,45 @@ TEST_F(RosterTest, NameDialogListsTheRosterAndRefusesAnEmptyName)
 
     CPlayerNameDlg again(nullptr, "Zed");
     EXPECT_TRUE(again.DoNotDisplayBox()->isChecked());
+}
+
+TEST_F(RosterTest, NameDialogLimitsOnlyTypedTextAndKeepsALongerStoredName)
+{
+    const QString longName = QStringLiteral("Alexandra-Maximiliana");
+    FindOrAddRosterPlayer("Ann");
+    FindOrAddRosterPlayer(longName);
+
+    // Given as the current name, or picked from the roster: shown and taken whole.
+    for (bool picked : {false, true}) {
+        CPlayerNameDlg dlg(nullptr, picked ? QStringLiteral("Ann") : longName);
+        dlg.show();
+        if (picked)
+            dlg.NameBox()->setCurrentIndex(1);
+        EXPECT_EQ(dlg.NameBox()->currentText(), longName) << picked;
+        dlg.accept();
+        EXPECT_EQ(dlg.GetName(), longName) << picked;
+        EXPECT_EQ(FindOrAddRosterPlayer(dlg.GetName()), 21) << picked;
+    }
+
+    CPlayerNameDlg dlg(nullptr, longName);
+    dlg.show();
+    QLineEdit* edit = dlg.NameBox()->lineEdit();
+    edit->setFocus();
+    edit->end(false);
+    // Typing cannot lengthen it; shortening it can, down to where the limit holds again.
+    QTest::keyClicks(edit, "xyz");
+    EXPECT_EQ(edit->text(), longName);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), longName.chopped(1));
+
+    // Typed text stops at 16 characters; a paste is cut to fit.
+    edit->clear();
+    QTest::keyClicks(edit, "Bartholomew-Jones-Smith");
+    EXPECT_EQ(edit->text(), "Bartholomew-Jone");
+    edit->clear();
+    QTest::keyClicks(edit, "Bo");
+    edit->insert(QStringLiteral("0123456789abcdefgh"));
+    EXPECT_EQ(edit->text(), "Bo0123456789abcd");
 }
 
 } // namespace

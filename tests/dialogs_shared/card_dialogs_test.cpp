@@ -41,7 +41,7 @@ protected:
     void SetUp() override { dialog_fixture::LoadPictures(GetParam()); }
 };
 
-TEST_P(CardDialogs, CardBackClickSelectsOkKeepsEscapeUndoes)
+TEST_P(CardDialogs, CardBackClickSelectsAndOkEscapeOrClosingKeepsIt)
 {
     const DisplayScale s = DisplayScale::ForSize(GetParam());
     // A click on back 9 (second row), one in the gap, then OK.
@@ -68,12 +68,17 @@ TEST_P(CardDialogs, CardBackClickSelectsOkKeepsEscapeUndoes)
     EXPECT_EQ(chosen.GetBack(), 9);
     EXPECT_EQ(chosen.Surface(), nullptr); // freed on closing
 
-    // A click and then Escape: the old back stays.
+    // A click and then Escape, or closing the box: the back clicked is kept.
     OnNextModalOf<CCardBackDlg>([s](CCardBackDlg* dlg) {
         QTest::mouseClick(dlg, Qt::LeftButton, {}, Inside(CardBackRect(s, 12)));
         QTest::keyClick(dlg, Qt::Key_Escape);
     });
-    EXPECT_EQ(CCardBackDlg(3, nullptr).GetBack(), 3);
+    EXPECT_EQ(CCardBackDlg(3, nullptr).GetBack(), 12);
+    OnNextModalOf<CCardBackDlg>([s](CCardBackDlg* dlg) {
+        QTest::mouseClick(dlg, Qt::LeftButton, {}, Inside(CardBackRect(s, 6)));
+        dlg->close();
+    });
+    EXPECT_EQ(CCardBackDlg(3, nullptr).GetBack(), 6);
 
     // Opened and closed at once.
     OnNextModalOf<CCardBackDlg>([](CCardBackDlg* dlg) { dlg->close(); });

@@ -153,6 +153,14 @@ TEST_P(Opponents, ChoosingThroughTheModalRun)
     OnNextModalOf<COpponentsDlg>([](COpponentsDlg* d) { QTest::keyClick(d, Qt::Key_Escape); });
     COpponentsDlg backOut(kGameCribbage, nullptr, "Choose your opponent", 1, 1);
     EXPECT_EQ(backOut.exec(), IDCANCEL);
+
+    // A coordinator whose guests hold seats 1 and 2 may leave seat 3 empty: OK at once.
+    OnNextModalOf<COpponentsDlg>(
+        [](COpponentsDlg* d) { QTest::mouseClick(d->OkButton(), Qt::LeftButton); });
+    COpponentsDlg none(kGameCrazy8, nullptr, "Choose up to 1 opponents.", 0, 1);
+    EXPECT_EQ(none.exec(), IDOK);
+    none.GetChosen(a, b, c);
+    EXPECT_EQ(a, -1);
 }
 
 TEST_P(Opponents, FullSelectionExcludedPartnerAndTheNetworkScreen)

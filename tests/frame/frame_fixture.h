@@ -20,6 +20,7 @@
 #include "frame/SavedGame.h"
 #include "modal_driver.h"
 #include "platform/Settings.h"
+#include "platform/Waits.h"
 #include "test_env.h"
 
 namespace vantrell_test {
@@ -41,7 +42,12 @@ public:
     void ChangeRules() override { ++rules; }
     void OnCardClick(int k) override { clicks.push_back(k); }
     bool IsCardPlayable(int) override { return true; }
-    void DrawTable() override { ++draws; }
+    void DrawTable() override
+    {
+        ++draws;
+        if (g_animating > 0)
+            ++drawsInFlight; // a flight would undo the drawing along its path
+    }
     void OnRemoteCard(int seat, CCard card) override { remoteCards.push_back({seat, card}); }
     void EndGame() override
     {
@@ -70,7 +76,7 @@ public:
     }
 
     int m_kind;
-    int newGames = 0, rules = 0, draws = 0, ends = 0, resumes = 0;
+    int newGames = 0, rules = 0, draws = 0, drawsInFlight = 0, ends = 0, resumes = 0;
     bool saveOk = true;
     std::vector<int> clicks;
     std::vector<std::pair<int, CCard>> remoteCards;

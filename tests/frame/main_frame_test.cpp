@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QLabel>
@@ -379,6 +380,24 @@ TEST_F(MainFrameTest, AMissingPictureEndsStartUpNamingTheFile)
     AnswerNextBox(Qt::Key_Return, &text);
     EXPECT_FALSE(f.StartUp({1000}));
     EXPECT_EQ(text, "Unable to find bitmap file " + dir + "/BITMAPS/MN_B2_04.BMP");
+}
+
+TEST_F(MainFrameTest, TheWindowHasTheKeyboardAtStartSoF1WorksAtOnce)
+{
+    for (const bool askName : {false, true}) {
+        WriteRegDword(kPrefs, "FutureSelect", askName ? 1 : 0);
+        if (askName)
+            OnNextModalOf<CPlayerNameDlg>([](CPlayerNameDlg* dlg) { dlg->accept(); });
+        auto f = Start();
+        // The activation arrives through the event loop, as it does in the program.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.get(); }, 1000))
+            << askName;
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << askName;
+        EXPECT_EQ(QApplication::focusWidget()->window(), f.get()) << askName;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        ASSERT_NE(f->HelpWindow(), nullptr) << askName;
+        EXPECT_TRUE(f->HelpWindow()->isVisible()) << askName;
+    }
 }
 
 TEST_F(MainFrameTest, HelpOpensTheIndexOrSaysTheFilesAreMissing)

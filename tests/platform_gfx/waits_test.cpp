@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <ctime>
 #include <sys/resource.h>
+#include <vector>
 
 #include "platform/Waits.h"
 
@@ -144,3 +145,31 @@ TEST_F(WaitsTest, HeldWorkRunsOnceBackInTheMainLoop)
     QCoreApplication::processEvents();
     EXPECT_EQ(order.back(), "after dialog");
 }
+
+namespace {
+
+TEST_F(WaitsTest, WorkHeldForAFlightRunsAfterItInOrderAndNotDuringTheNext)
+{
+    std::vector<int> ran;
+    RunWhenNoFlight([&] { ran.push_back(0); }); // no flight: at once
+    EXPECT_EQ(ran, std::vector<int>{0});
+    {
+        CFlightScope flight;
+        RunWhenNoFlight([&] { ran.push_back(1); });
+        RunWhenNoFlight([&] { ran.push_back(2); });
+        QCoreApplication::processEvents(); // the flight's frames serve events
+        EXPECT_EQ(ran.size(), 1u);
+    }
+    {
+        // The next flight begins before the event loop runs again: still held.
+        CFlightScope next;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran.size(), 1u);
+        RunWhenNoFlight([&] { ran.push_back(3); });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(g_animating, 0);
+}
+
+} // namespace

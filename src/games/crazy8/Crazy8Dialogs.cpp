@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/AppGlobals.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 
@@ -74,7 +75,7 @@ CCrazy8RulesDlg::CCrazy8RulesDlg(QWidget* parent, const Crazy8Rules& rules, bool
             w->setEnabled(false);
     adjustSize();
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QWidget* CCrazy8RulesDlg::Control(int id) const
@@ -152,7 +153,7 @@ void CCrazy8ScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_centreOn)
-        move(m_centreOn->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
     PointToWidgetCentre(m_ok, g_autoMouse);
 }
 

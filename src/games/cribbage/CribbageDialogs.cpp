@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
@@ -48,7 +49,7 @@ CCribbageRulesDlg::CCribbageRulesDlg(QWidget* parent, const CribbageRules& rules
         for (QRadioButton* b : {m_board[0], m_board[1], m_board[2], m_length[0], m_length[1]})
             b->setEnabled(false);
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QRadioButton* CCribbageRulesDlg::Control(int id) const

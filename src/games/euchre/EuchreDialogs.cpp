@@ -15,6 +15,7 @@
 
 #include "app/AppGlobals.h"
 #include "dialogs/CardDialogsLayout.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
@@ -59,7 +60,7 @@ CEuchreRulesDlg::CEuchreRulesDlg(QWidget* parent, const EuchreRules& rules, bool
              std::initializer_list<QWidget*>{m_score, m_team, m_deck[0], m_deck[1], m_deck[2]})
             w->setEnabled(false);
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QWidget* CEuchreRulesDlg::Control(int id) const
@@ -198,7 +199,7 @@ void CEuchreScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_centreOn)
-        move(m_centreOn->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
     // The sheet always brings the pointer to its button, AutoMouse or not.
     PointToWidgetCentre(m_ok, true);
 }

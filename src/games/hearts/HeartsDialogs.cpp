@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 
@@ -73,7 +74,7 @@ CHeartsRulesDlg::CHeartsRulesDlg(QWidget* parent, const HeartsRules& rules, bool
             w->setEnabled(false);
     }
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QWidget* CHeartsRulesDlg::Control(int id) const
@@ -181,7 +182,7 @@ void CHeartsScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_centreOn)
-        move(m_centreOn->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
     PointToWidgetCentre(m_ok, true);
 }
 

@@ -14,14 +14,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/DialogPlacement.h"
 #include "gfx/AutoMouse.h"
 
 namespace {
 
 void CentreOnScreen(QWidget* w)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    CentreOnMainWindow(w);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ COhHellRulesDlg::COhHellRulesDlg(QWidget* parent, const COhHellRules& rules, boo
                            static_cast<QWidget*>(m_zeroTen), static_cast<QWidget*>(m_zeroPlus)})
             w->setEnabled(false);
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QWidget* COhHellRulesDlg::Control(int id) const

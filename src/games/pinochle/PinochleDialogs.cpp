@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 
@@ -62,7 +63,7 @@ CPinochleRulesDlg::CPinochleRulesDlg(QWidget* parent, const PinochleRules& rules
     connect(m_doublePack, &QRadioButton::clicked, this, [this] { ShowGameType(kDoublePack); });
     ShowGameType(type);
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 void CPinochleRulesDlg::ShowGameType(int type)
@@ -143,7 +144,7 @@ CPinochleBidDlg::CPinochleBidDlg(QWidget* parent, int highBid, int gameType) : Q
     });
     connect(m_pass, &QPushButton::clicked, this, [this] { done(0); });
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 // --- Score sheet ---
@@ -188,7 +189,7 @@ void CPinochleScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
     PointToWidgetCentre(m_ok, true);
 }
 

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "app/AppGlobals.h"
+#include "dialogs/DialogPlacement.h"
 #include "gfx/AutoMouse.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int kScoreIds[6] = {1028, 1029, 1030, 1031, 1036, 1037};
 void CentreOn(QWidget* dialog, QWidget* parent)
 {
     if (parent)
-        dialog->move(parent->geometry().center() - dialog->rect().center());
+        CentreOnMainWindow(dialog);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 
@@ -20,8 +21,8 @@ namespace {
 
 void Centre(QWidget* w)
 {
-    if (QWidget* parent = w->parentWidget())
-        w->move(parent->geometry().center() - w->rect().center());
+    if (w->parentWidget())
+        CentreOnMainWindow(w);
 }
 
 } // namespace

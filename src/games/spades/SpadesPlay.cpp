@@ -269,7 +269,7 @@ int CSpadesEngine::RateNilLeadSuit(int seat, int suit) const
         return 30;
     if (n.low == 1)
         return 20;
-    if (held == 1 && n.top == 0)
+    if (held - n.top == 1)
         return 5;
     if (n.top == held)
         return 4;

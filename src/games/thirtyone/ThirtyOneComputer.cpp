@@ -34,7 +34,11 @@ bool CThirtyOneEngine::ShouldKnock(int seat)
                          ValueOfThree(c[1], c[2], up) == 31))
         return false; // it can make 31 by taking the upcard
 
+    // The stock is refilled from the pile unshuffled, so a hand between seats whose
+    // thresholds it never reaches can cycle for ever; a real hand is over long before this.
     const int turns = p->GetTurnsPlayed();
+    if (turns >= kLongHandTurns)
+        return true;
     int t = 31;
     switch (p->GetSkill()) {
     case 0:

@@ -78,7 +78,8 @@ public:
     int GetAmountLeft(int seat) const { return IsSeat(seat) ? m_amountLeft[seat] : kLongOut; }
     int NextActiveSeat(int seat) const;
 
-    // Computer play.
+    // Computer play. A computer seat that has played this many turns in one hand knocks.
+    static constexpr int kLongHandTurns = 40;
     bool ShouldKnock(int seat);
     bool ShouldTakeUpcard(int seat, bool knocked);
     CCard ChooseDiscard(int seat);

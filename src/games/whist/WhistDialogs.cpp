@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "gfx/AutoMouse.h"
 
@@ -36,7 +37,7 @@ CWhistRulesDlg::CWhistRulesDlg(QWidget* parent, const WhistRules& rules, bool re
         m_teamPlay->setEnabled(false);
     }
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QWidget* CWhistRulesDlg::Control(int id) const
@@ -136,7 +137,7 @@ void CWhistScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_centreOn)
-        move(m_centreOn->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
     PointToWidgetCentre(m_ok, true);
 }
 

@@ -87,7 +87,8 @@ CCard CWhistEngine::ChooseTrumpLead(int seat) const
         else if (!p.GetPlayedCount(c))
             break;
     }
-    const int share = (13 - p.CountKnownInSuit(trump)) / 3;
+    // The share is of the trumps not yet played; the seat's own are part of it.
+    const int share = (13 - p.CountPlayedInSuit(trump)) / 3;
     const int trumps = p.CountInSuit(trump);
     auto highest = [&](int suit) {
         for (int r = kAce; r >= kTwo; --r)

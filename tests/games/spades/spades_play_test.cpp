@@ -140,3 +140,64 @@ TEST(SpadesPlay, EveryChoiceIsHeldAndLegalAtEverySkill)
             }
         }
 }
+
+TEST(SpadesPlay, NilLeadSuitRatings)
+{
+    // Nothing seen but the seat's own hearts; the rest of the hand is clubs.
+    const struct
+    {
+        const char* hearts;
+        int rating;
+    } cases[] = {
+        {"", 0},          {"2H 3H", 50}, // two cards with nothing unseen below
+        {"2H", 45},                      // the only card, and nothing below it
+        {"2H 5H", 40},                   // bottom one, the five still low
+        {"2H KH", 35},                   // bottom one, the king far from low
+        {"AH KH 9H", 5},                 // one card that is not top among three
+        {"9H", 5},                       // a singleton that is not top
+        {"AH KH", 4},                    // every card top
+        {"AH", 4},                       // a top singleton
+        {"AH 9H 8H", 10},                // two cards below the top
+    };
+    for (const auto& c : cases) {
+        SpadesTable t(2);
+        std::string hand = c.hearts;
+        static const char* const clubs[] = {"AC", "KC", "QC", "JC", "TC", "9C",
+                                            "8C", "7C", "6C", "5C", "4C", "3C"};
+        int n = 0;
+        for (const char* h = c.hearts; *h; ++h)
+            n += *h == 'H';
+        for (int i = 0; i < 13 - n && i < 12; ++i)
+            hand += (hand.empty() ? "" : " ") + std::string(clubs[i]);
+        t.Hand(0, hand);
+        EXPECT_EQ(t.engine.RateNilLeadSuit(0, kHearts), c.rating) << c.hearts;
+    }
+}
+
+TEST(SpadesPlay, TrumpLeadSharesOutTheSpadesNotSeen)
+{
+    // Unlike Whist, the share counts the seat's own spades as seen: with the ace and king
+    // among four spades and none played, the share is (13 - 4) / 3 = 3, so four leads the
+    // ace; with three spades the share is 3 too and three is not enough.
+    const struct
+    {
+        const char* hand;
+        const char* lead;
+    } cases[] = {
+        {"AS KS 5S 4S 2C 3C 4C 5C 2D 3D 4D 5D 2H", "AS"},
+        {"AS KS 5S 2C 3C 4C 5C 6C 2D 3D 4D 5D 2H", ""},
+    };
+    for (const auto& c : cases) {
+        SpadesTable t(2);
+        SpadesRules rules;
+        rules.spadeOnFirst = 1; // spades may lead from a full hand, broken or not
+        t.engine.ApplyRules(rules);
+        t.Hand(0, c.hand);
+        t.engine.StartTrick(0);
+        const CCard lead = t.engine.ChooseTrumpLead(0);
+        if (*c.lead)
+            EXPECT_EQ(lead, Card(c.lead)) << c.hand;
+        else
+            EXPECT_TRUE(lead.IsEmpty()) << c.hand;
+    }
+}

@@ -69,6 +69,29 @@ TEST(ThirtyOneKnock, IntermediateThresholdOnTheFirstTurn)
     }
 }
 
+TEST(ThirtyOneKnock, AComputerSeatKnocksOnceAHandHasGoneOnFarTooLong)
+{
+    // A hand worth 11 is far below every threshold, until the seat has played the turns
+    // of a hand that would otherwise never end.
+    for (uint64_t seed = 1; seed <= 30; ++seed)
+        for (int skill = 0; skill < 3; ++skill)
+            for (int turns :
+                 {CThirtyOneEngine::kLongHandTurns - 1, CThirtyOneEngine::kLongHandTurns}) {
+                Table t(seed);
+                CPlayer* p = t.engine.GetPlayer(1);
+                p->SetSkill(skill);
+                t.Hand(1, {CCard(kClubs, kTwo), CCard(kHearts, kFive), CCard(kDiamonds, kNine)});
+                for (int i = 0; i < turns; ++i) {
+                    const CCard spent(kSpades, i % 13);
+                    p->AddCard(spent);
+                    p->PlayCard(spent);
+                }
+                ASSERT_EQ(p->GetTurnsPlayed(), turns);
+                EXPECT_EQ(t.engine.ShouldKnock(1), turns >= CThirtyOneEngine::kLongHandTurns)
+                    << "skill " << skill << " turns " << turns << " seed " << seed;
+            }
+}
+
 TEST(ThirtyOneDiscard, Examples)
 {
     Table t;

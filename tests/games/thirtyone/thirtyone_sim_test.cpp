@@ -143,3 +143,83 @@ TEST(ThirtyOneSimulation, SeededGamesKeepEveryRule)
         ASSERT_GE(winner, 0) << "game did not end, seed " << seed;
     }
 }
+
+TEST(ThirtyOneSimulation, EveryHandEndsAtEveryMixOfSkills)
+{
+    // Every one of the 81 mixes of skills, whole hands from fresh deals with amounts that
+    // keep all four seats in. The seat that first reaches the long-hand count knocks on its
+    // next turn (one more when it first takes an upcard for 31), and the others each have
+    // their last turn: no hand may take more turns than that.
+    constexpr int kBound = 4 * CThirtyOneEngine::kLongHandTurns + 8;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kHandsPerMix = 20;
+#else
+    constexpr int kHandsPerMix = 150;
+#endif
+    int longest = 0;
+    for (int mix = 0; mix < 81; ++mix) {
+        CRandom random(90000u + static_cast<uint64_t>(mix));
+        CDeck deck(random);
+        CThirtyOneEngine engine(deck, random);
+        SeatRecord seats[4];
+        for (SeatRecord& s : seats)
+            s = SeatRecord{"Seat", 20, 1};
+        engine.SetStartingAmount(CThirtyOneEngine::kMaxAmount);
+        engine.SetupPlayers(seats);
+        for (int i = 0, m = mix; i < 4; ++i, m /= 3)
+            engine.GetPlayer(i)->SetSkill(m % 3);
+        ThirtyOneRules rules;
+        rules.blitzOption = mix & 1;
+        CThirtyOneAutoPlay play(engine, rules);
+        int turns = 0;
+        play.SetObserver([&](const CThirtyOneEngine&, const ThirtyOneMove& m) {
+            turns += m.kind == ThirtyOneMove::kDiscard || m.kind == ThirtyOneMove::kKnock ||
+                     m.kind == ThirtyOneMove::kStand;
+        });
+        for (int h = 0; h < kHandsPerMix; ++h) {
+            engine.Deal(h % 4);
+            turns = 0;
+            ASSERT_TRUE(play.PlayHand(100 * kBound)) << "mix " << mix << " hand " << h;
+            ASSERT_LE(turns, kBound) << "mix " << mix << " hand " << h;
+            longest = std::max(longest, turns);
+        }
+    }
+    RecordProperty("LongestHand", longest);
+}
+
+TEST(ThirtyOneSimulation, HandsThatOnceCycledForEverNowEnd)
+{
+    // Deals found by a search in which no threshold was ever reached and the unshuffled
+    // refills brought the same draws round again: all Intermediates, and two Intermediates
+    // with two Experts with the blitz on.
+    const struct
+    {
+        uint64_t seed;
+        int skills[4];
+        int blitzOption;
+    } cases[] = {{3575616u, {1, 1, 1, 1}, 0}, {3853813u, {2, 1, 2, 1}, 1}};
+    for (const auto& c : cases) {
+        CRandom random(c.seed);
+        CDeck deck(random);
+        CThirtyOneEngine engine(deck, random);
+        SeatRecord seats[4];
+        for (SeatRecord& s : seats)
+            s = SeatRecord{"Seat", 20, 1};
+        engine.SetStartingAmount(3);
+        engine.SetupPlayers(seats);
+        for (int i = 0; i < 4; ++i)
+            engine.GetPlayer(i)->SetSkill(c.skills[i]);
+        ThirtyOneRules rules;
+        rules.blitzOption = c.blitzOption;
+        CThirtyOneAutoPlay play(engine, rules);
+        int turns = 0;
+        play.SetObserver([&](const CThirtyOneEngine&, const ThirtyOneMove& m) {
+            turns += m.kind == ThirtyOneMove::kDiscard || m.kind == ThirtyOneMove::kKnock ||
+                     m.kind == ThirtyOneMove::kStand;
+        });
+        engine.Deal(static_cast<int>(c.seed % 4));
+        ASSERT_TRUE(play.PlayHand(100000)) << "seed " << c.seed;
+        EXPECT_LE(turns, 4 * CThirtyOneEngine::kLongHandTurns + 8) << "seed " << c.seed;
+        EXPECT_GT(turns, 4 * (CThirtyOneEngine::kLongHandTurns - 1)) << "seed " << c.seed;
+    }
+}

@@ -97,6 +97,14 @@ TEST(WhistPlay, TrumpLead)
     EXPECT_EQ(t.engine.ChooseTrumpLead(0), Card("AH"));
     EXPECT_EQ(t.engine.ChooseLead(0), Card("AH"));
 
+    // Four trumps, nothing in danger: the share of 4 needs five, so no trump lead, and the
+    // seat cashes a side master instead.
+    WhistTable four(2, 1, kHearts);
+    four.Hand(0, "AH KH 5H 4H AC 3C 4C 2D 3D 4D 2S 3S 4S");
+    four.engine.StartTrick(0);
+    EXPECT_TRUE(four.engine.ChooseTrumpLead(0).IsEmpty());
+    EXPECT_EQ(four.engine.ChooseLead(0), Card("AC"));
+
     // Both opponents known void in trump: no trump lead.
     WhistTable v(2, 1, kHearts);
     v.Hand(0, "AH KH 5H 4H 3H 2C 3C 4C 2D 3D 4D 2S");

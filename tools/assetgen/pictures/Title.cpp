@@ -3,8 +3,10 @@
 #include "Draw.h"
 #include "Generator.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QStringList>
 
 #include <cmath>
 
@@ -204,6 +206,33 @@ void Emblem(QPainter& p, int game, QRectF r, double u)
     }
 }
 
+// A button's label: two-word names on two lines, but for the one that reads as one.
+QStringList LabelLines(int game)
+{
+    const QString name = kGames[game - 1];
+    const int space = name.indexOf(' ');
+    if (space > 0 && name != "Oh Hell")
+        return {name.left(space), name.mid(space + 1)};
+    return {name};
+}
+
+// One label size for all ten buttons of a size: the largest at which every line fits, but
+// never so small that it stops being legible (the drawing then narrows the face).
+double LabelPixelSize(double u, double room)
+{
+    double fs = 9.5 * u;
+    for (; fs > 8 * u; fs -= 0.25 * u) {
+        const QFontMetricsF m(Font("DejaVu Sans", fs, true));
+        bool fits = true;
+        for (int game = 1; game <= 10 && fits; ++game)
+            for (const QString& line : LabelLines(game))
+                fits = fits && m.horizontalAdvance(line) <= room;
+        if (fits)
+            break;
+    }
+    return fs;
+}
+
 QImage DrawButton(int d, int game, bool pressed)
 {
     const TitleSize t = kTitle[d];
@@ -230,15 +259,15 @@ QImage DrawButton(int d, int game, bool pressed)
     p.drawLine(QPointF(w - 3 * u, 2 * u), QPointF(w - 3 * u, h - 3 * u));
     Emblem(p, game, QRectF(6 * u, 6 * u, w - 12 * u, h * 0.52), u);
     p.setPen(pressed ? QColor(153, 0, 0) : QColor(0, 0, 0));
-    const QString name = kGames[game - 1];
-    const int space = name.indexOf(' ');
-    const double fs = 9.5 * u;
-    if (space > 0 && name != "Oh Hell" && name != "Crazy 8's") {
-        DrawTextCentred(p, name.left(space), QPointF(w / 2.0, h * 0.72), fs, true, w - 8 * u);
-        DrawTextCentred(p, name.mid(space + 1), QPointF(w / 2.0, h * 0.72 + fs * 1.15), fs, true,
-                        w - 8 * u);
+    const QStringList lines = LabelLines(game);
+    // Clear of the bevel on both sides, whatever face the machine substitutes.
+    const double room = w - 10 * u;
+    const double fs = LabelPixelSize(u, room);
+    if (lines.size() == 2) {
+        DrawTextCentred(p, lines[0], QPointF(w / 2.0, h * 0.72), fs, true, room);
+        DrawTextCentred(p, lines[1], QPointF(w / 2.0, h * 0.72 + fs * 1.15), fs, true, room);
     } else {
-        DrawTextCentred(p, name, QPointF(w / 2.0, h * 0.78), fs, true, w - 8 * u);
+        DrawTextCentred(p, lines[0], QPointF(w / 2.0, h * 0.78), fs, true, room);
     }
     p.end();
     ApplyCardFrame(img, pressed ? QColor(0, 0, 0) : QColor(38, 38, 38));

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include "dialogs/DialogText.h"
+#include "dialogs/Records.h"
+#include "dialogs/Roster.h"
+#include "frame/SavedGame.h"
+#include "platform/Settings.h"
+#include "test_env.h"
+
+namespace {
+
+QFont Dialog19()
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(19);
+    return font;
+}
+
+bool AllFit(const QFont& font, const QStringList& texts, int room)
+{
+    for (const QString& t : texts)
+        if (QFontMetrics(font).horizontalAdvance(t) > room)
+            return false;
+    return true;
+}
+
+TEST(DialogText, LinesReadTogetherShareOneFontThatFitsThemAll)
+{
+    const QFont font = Dialog19();
+    const QStringList shortLines{"1. Tae Kim", "2. Mina Kim"};
+    const QFont same = FitFontToWidths(font, shortLines, 150);
+    EXPECT_EQ(same.pixelSize(), 19);
+    EXPECT_EQ(same.stretch(), font.stretch());
+
+    // A little too wide: narrowed, still at the height the dialog gives.
+    const int wide = QFontMetrics(font).horizontalAdvance("10. Nerdy Norbert");
+    const QStringList list{"1. Tae Kim", "10. Nerdy Norbert"};
+    const QFont narrowed = FitFontToWidths(font, list, wide * 9 / 10);
+    EXPECT_EQ(narrowed.pixelSize(), 19);
+    EXPECT_TRUE(AllFit(narrowed, list, wide * 9 / 10));
+
+    // Far too wide for narrowing alone: smaller too, and still every line fits.
+    const QFont smaller = FitFontToWidths(font, list, wide / 2);
+    EXPECT_LT(smaller.pixelSize(), 19);
+    EXPECT_TRUE(AllFit(smaller, list, wide / 2));
+    // One line alone is fitted the same way.
+    EXPECT_EQ(FitFontToWidth(font, "10. Nerdy Norbert", wide / 2).pixelSize(), smaller.pixelSize());
+}
+
+TEST(DialogText, TheRecordsKeepTheirSizeForTheLongestCharacterName)
+{
+    vantrell_test::UsePrivateHome();
+    DeleteRegKey(QString::fromLatin1(kProductKey));
+    for (int c = 0; c < 12; ++c)
+        AddWin(kGameHearts, c);
+    CRecordsDlg records(nullptr, kGameHearts, CRecordsDlg::NoRun{});
+    EXPECT_EQ(records.Pages(), 2);
+    EXPECT_EQ(records.ListFontPixels(), 19);
+}
+
+} // namespace
