@@ -518,7 +518,7 @@ void COhHellTable::DrawOhHellTrick()
     // The symbol at its place, but never over the label a wide font makes.
     const int labelEnd = textX + CTableSurface::TextExtent(label, font).width();
     const int size = std::max(12, f.S(12));
-    DrawSuitSymbol(f.Surface(), std::max(f.S(330), labelEnd + f.S(4)), f.S(172) + H + f.S(10), size,
+    DrawSuitSymbol(f.Surface(), std::max(f.S(330), labelEnd + f.S(6)), f.S(172) + H + f.S(10), size,
                    trump);
 }
 
