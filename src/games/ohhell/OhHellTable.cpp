@@ -151,6 +151,7 @@ void COhHellTable::NewOhHellGame()
     };
     plan.guestStatus = QStringLiteral("Waiting for the coordinator to choose the players.");
     plan.sendingStatus = QStringLiteral("Sending player information.");
+    plan.statusIsTitle = true;
     if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
     f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;

@@ -49,8 +49,13 @@ TEST_F(OhHellTableTest, NewGameShowsTheTrumpTakesTheBidsInTurnAndWaitsForTheLead
 
 TEST_F(OhHellTableTest, CancelledOpponentSelectionLeavesTheTitleScreen)
 {
-    m_table->Ui().chooseOpponents = [](int, int*) { return false; };
+    QString asked;
+    m_table->Ui().chooseOpponents = [&](int, int*) {
+        asked = m_frame->StatusMessage();
+        return false;
+    };
     m_frame->OnCommand(ID_NEW_OHHELL);
+    EXPECT_EQ(asked, "Choose your 3 opponents");
     EXPECT_EQ(m_frame->GameKind(), 0);
     EXPECT_EQ(m_frame->StatusMessage(), "");
 }
