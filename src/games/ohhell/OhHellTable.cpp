@@ -214,7 +214,10 @@ bool COhHellTable::DealHand()
     if (f.m_guest) {
         m_engine.ClearHand(f.m_dealer);
         CCard turned;
-        if (!GuestRead([&turned] { return g_remotePlayer.ReceiveCard(&turned); }))
+        // A card is turned exactly when the deal leaves some in the deck.
+        const bool turns = m_engine.GetCardsPerHand() * 4 < 52;
+        if (!GuestRead([&turned] { return g_remotePlayer.ReceiveCard(&turned); },
+                       [&] { return turned.IsValid() == turns; }))
             return false;
         m_turned = turned.IsValid() ? turned : kEmptyCard;
         m_engine.SetTrump(m_turned.IsValid() ? m_turned.suit : -1);

@@ -188,8 +188,8 @@ TEST_F(OhHellGuestTest, BadMovesFromTheCoordinatorEndTheGame)
     }
 }
 
-// The four dealt hands are judged together: a card twice, the turned card in a hand, a
-// seat twice or a hand of the wrong size is a bad frame, and nothing of it is played.
+// The deal is judged whole: a card twice, the turned card in a hand or missing, a seat
+// twice or a hand of the wrong size is a bad frame, and nothing of it is played.
 TEST_F(OhHellGuestTest, ImpossibleDealsAreRefusedAsBadFrames)
 {
     using Hands = std::array<std::vector<int>, 4>; // per message: seat, then card indexes
@@ -197,6 +197,7 @@ TEST_F(OhHellGuestTest, ImpossibleDealsAreRefusedAsBadFrames)
     {
         const char* what;
         std::function<Hands(OhHellGuestTest&)> hands;
+        bool noTurnedCard = false;
     } cases[] = {
         {"three seats holding the same card",
          [](OhHellGuestTest& t) {
@@ -218,6 +219,14 @@ TEST_F(OhHellGuestTest, ImpossibleDealsAreRefusedAsBadFrames)
                            {2},
                            {3}}};
          }},
+        {"no turned card in a hand that leaves cards over",
+         [](OhHellGuestTest& t) {
+             return Hands{{{0, t.OnlyCard(0).Index()},
+                           {1, t.OnlyCard(1).Index()},
+                           {2, t.OnlyCard(2).Index()},
+                           {3, t.OnlyCard(3).Index()}}};
+         },
+         true},
         {"one seat dealt twice",
          [](OhHellGuestTest& t) {
              return Hands{{{0, t.OnlyCard(0).Index()},
@@ -235,7 +244,7 @@ TEST_F(OhHellGuestTest, ImpossibleDealsAreRefusedAsBadFrames)
         Put(MakeRules(MSG_OHHELL_RULES, {1, 1, 0}));
         Put(MakeSeating(seats[0], seats[1], 1));
         Put(MakeSeating(seats[2], seats[3], 1));
-        Put(MakeCard(MSG_CARD, turned));
+        Put(MakeCard(MSG_CARD, c.noTurnedCard ? kEmptyCard : turned));
         for (const std::vector<int>& h : c.hands(*this)) {
             uint8_t hand[52] = {};
             for (size_t i = 1; i < h.size(); ++i)
