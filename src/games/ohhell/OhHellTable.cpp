@@ -1,10 +1,8 @@
 #include "games/ohhell/OhHellTable.h"
 
-#include <QApplication>
 #include <QFont>
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "app/AppGlobals.h"
 #include "app/TheDeck.h"
@@ -14,16 +12,12 @@
 #include "characters/SpeechBalloon.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/Roster.h"
 #include "dialogs/TrumpCardDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
 #include "games/common/TableDrawing.h"
 #include "games/ohhell/OhHellDialogs.h"
 #include "games/ohhell/OhHellRemotePlayer.h"
-#include "gfx/AutoMouse.h"
-#include "gfx/HandLayout.h"
-#include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
