@@ -96,7 +96,8 @@ bool CTableBase::ChooseSeats(SeatRecord seats[4], const SeatingPlan& plan)
     if (free > 0) {
         const QString title = QStringLiteral("Choose your %1 opponents").arg(free);
         // Alone the whole table is chosen: the sentence keeps its full stop.
-        const QString status = f.m_coordinator ? title : title + QLatin1Char('.');
+        const QString status =
+            f.m_coordinator || plan.statusIsTitle ? title : title + QLatin1Char('.');
         if (!ask(status, title, free, partner, chosen))
             return false;
     }

@@ -62,6 +62,8 @@ protected:
         QString guestStatus;
         // The status while the coordinator sends the seating (empty: none).
         QString sendingStatus;
+        // The status while choosing is the title as it stands, alone too (no full stop).
+        bool statusIsTitle = false;
     };
     // Fills seats[0..SeatCount()-1]. Alone: seat 0 is the local player, the others the
     // chosen characters. Coordinator: remote seats keep their guests and the rules and

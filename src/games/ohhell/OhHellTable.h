@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TrickTableFlow.h"
 #include "games/ohhell/OhHellEngine.h"
 #include "games/ohhell/OhHellRules.h"
 
@@ -28,7 +28,7 @@ void WriteOhHellRules(const COhHellRules& rules);
 
 // The Oh Hell game on the main frame: the deal and trump, the bids, the tricks, the score
 // sheet, the game end, the multiplayer branches and the saved game.
-class COhHellTable : public CGameTable
+class COhHellTable : public CTrickTable
 {
 public:
     explicit COhHellTable(CMainFrame& frame);
@@ -38,8 +38,6 @@ public:
     const COhHellRules& Rules() const { return m_rules; }
     bool HandOver() const { return m_handOver != 0; }
     CCard TurnedCard() const { return m_turned; }
-    // The card at hand position k of the human's hand (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
 
     // CGameTable hooks.
     void NewGame() override { NewOhHellGame(); }
@@ -55,6 +53,7 @@ public:
     void OnRemoteCard(int seat, CCard card) override { OnOhHellRemoteCard(seat, card); }
     void OnRemoteChoice(int seat, int value) override { OnOhHellRemoteBid(seat, value); }
     void OnSeatLost(int seat) override { OnOhHellSeatLost(seat); }
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
 
     void NewOhHellGame();
     void NextOhHellGame();
@@ -76,19 +75,36 @@ public:
     bool ResumeOhHellGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     void StartHand();
     bool DealHand();
     void AnnounceTrump();
     bool TakeBid(int seat, int bid);
-    void AfterCard(int seat, double fromX, double fromY, CCard card);
     void EndOfHand();
     void EndOfGame(int winner);
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override;
+    void NextGame() override { NextOhHellGame(); }
+    void PlayTricks() override { OhHellPlayTricks(); }
+    bool IsLegalFor(int seat, CCard card) const override
+    {
+        return m_engine.IsLegalPlay(seat, card);
+    }
+    bool PlayCardFor(int seat, CCard card) override;
+    CCard PlayComputerCard(int seat) override;
+    bool EndOfTrick() override;
+    QPoint TrickSpot(int seat) const override;
+    void DrawTrick() override { DrawOhHellTrick(); }
+    void DrawSeatPanels() override { DrawOhHellSeatPanels(); }
+    void HumanAutoMouse() override { OhHellAutoMouse(); }
+    QString YourTurnText() const override { return QStringLiteral("Select a card to play."); }
+    QString WaitingForText(int seat) const override
+    {
+        return QStringLiteral("Waiting for ") + SeatName(seat) + QStringLiteral(" to play a card.");
+    }
 
     OhHellTableUi m_ui;
     COhHellEngine m_engine;

@@ -154,10 +154,12 @@ GameAdapter Hearts()
 } // namespace
 
 GameAdapter SpadesAdapter(); // spades_adapter.cpp
+GameAdapter OhHellAdapter(); // ohhell_adapter.cpp
 
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), SpadesAdapter()};
+    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), SpadesAdapter(),
+                                                      OhHellAdapter()};
     return adapters;
 }
 

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QTimer>
+#include <array>
+#include <vector>
 
 #include "dialogs/MessageBox.h"
 #include "net/NetEvents.h"
@@ -182,6 +184,85 @@ TEST_F(OhHellGuestTest, BadMovesFromTheCoordinatorEndTheGame)
         for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
             QCoreApplication::processEvents();
         EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_TRUE(records.empty());
+    }
+}
+
+// The deal is judged whole: a card twice, the turned card in a hand or missing, a seat
+// twice or a hand of the wrong size is a bad frame, and nothing of it is played.
+TEST_F(OhHellGuestTest, ImpossibleDealsAreRefusedAsBadFrames)
+{
+    using Hands = std::array<std::vector<int>, 4>; // per message: seat, then card indexes
+    struct Case
+    {
+        const char* what;
+        std::function<Hands(OhHellGuestTest&)> hands;
+        bool noTurnedCard = false;
+    } cases[] = {
+        {"three seats holding the same card",
+         [](OhHellGuestTest& t) {
+             const int c = t.OnlyCard(0).Index();
+             return Hands{{{0, c}, {1, c}, {2, c}, {3, t.OnlyCard(3).Index()}}};
+         }},
+        {"the turned card in a hand",
+         [](OhHellGuestTest& t) {
+             return Hands{{{0, t.turned.Index()},
+                           {1, t.OnlyCard(1).Index()},
+                           {2, t.OnlyCard(2).Index()},
+                           {3, t.OnlyCard(3).Index()}}};
+         }},
+        {"one seat holding every card, the others none",
+         [](OhHellGuestTest& t) {
+             return Hands{{{0, t.OnlyCard(0).Index(), t.OnlyCard(1).Index(), t.OnlyCard(2).Index(),
+                            t.OnlyCard(3).Index()},
+                           {1},
+                           {2},
+                           {3}}};
+         }},
+        {"no turned card in a hand that leaves cards over",
+         [](OhHellGuestTest& t) {
+             return Hands{{{0, t.OnlyCard(0).Index()},
+                           {1, t.OnlyCard(1).Index()},
+                           {2, t.OnlyCard(2).Index()},
+                           {3, t.OnlyCard(3).Index()}}};
+         },
+         true},
+        {"one seat dealt twice",
+         [](OhHellGuestTest& t) {
+             return Hands{{{0, t.OnlyCard(0).Index()},
+                           {0, t.OnlyCard(1).Index()},
+                           {2, t.OnlyCard(2).Index()},
+                           {3, t.OnlyCard(3).Index()}}};
+         }},
+    };
+    CMainFrame& f = *m_frame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptDeal();
+        // The coordinator's true hands give way to the impossible ones.
+        g_guestQueue.Reset();
+        Put(MakeRules(MSG_OHHELL_RULES, {1, 1, 0}));
+        Put(MakeSeating(seats[0], seats[1], 1));
+        Put(MakeSeating(seats[2], seats[3], 1));
+        Put(MakeCard(MSG_CARD, c.noTurnedCard ? kEmptyCard : turned));
+        for (const std::vector<int>& h : c.hands(*this)) {
+            uint8_t hand[52] = {};
+            for (size_t i = 1; i < h.size(); ++i)
+                hand[h[i]] = 1;
+            Put(MakeHand(h[0], hand));
+        }
+        // A table that took the deal would bid on it, then find the link gone.
+        Put(MakeEmpty(MSG_BID_TURN));
+        NetFrame broken{};
+        broken[0] = MSG_LINK_BROKEN;
+        g_guestQueue.Put(broken.data());
+        bidSizes.clear();
+        f.OnCommand(ID_NEW_OHHELL);
+        for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.GameKind(), 0);
+        // Refused before anyone bid on it.
+        EXPECT_TRUE(bidSizes.empty());
         EXPECT_TRUE(records.empty());
     }
 }

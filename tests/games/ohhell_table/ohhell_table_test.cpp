@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QWidget>
 #include <cstdio>
 
 #include "characters/Phrases.h"
@@ -48,8 +49,13 @@ TEST_F(OhHellTableTest, NewGameShowsTheTrumpTakesTheBidsInTurnAndWaitsForTheLead
 
 TEST_F(OhHellTableTest, CancelledOpponentSelectionLeavesTheTitleScreen)
 {
-    m_table->Ui().chooseOpponents = [](int, int*) { return false; };
+    QString asked;
+    m_table->Ui().chooseOpponents = [&](int, int*) {
+        asked = m_frame->StatusMessage();
+        return false;
+    };
     m_frame->OnCommand(ID_NEW_OHHELL);
+    EXPECT_EQ(asked, "Choose your 3 opponents");
     EXPECT_EQ(m_frame->GameKind(), 0);
     EXPECT_EQ(m_frame->StatusMessage(), "");
 }
@@ -342,35 +348,84 @@ TEST_F(OhHellTableTest, ASeatLostWhileItsBidIsAwaitedBidsThroughTheComputer)
     f.m_remoteSeat[1] = false;
 }
 
+// Ink columns of a band of the image: runs of columns holding any pixel unlike `back`.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, int x0, int x1, int y0, int y1,
+                                         const QColor& back)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x < x1; ++x) {
+        bool ink = false;
+        for (int y = y0; y < y1 && !ink; ++y)
+            ink = image.pixelColor(x, y) != back;
+        if (!ink)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
 TEST_F(OhHellTableTest, DrawnTableShowsTheTrickAreaThePanelsAndNoTrump)
 {
-    CMainFrame& f = *m_frame;
-    for (int size : {5, 13}) {
-        SCOPED_TRACE(size);
-        SetRules(size, size);
-        f.OnCommand(ID_NEW_OHHELL);
-        ASSERT_TRUE(f.m_pickMode);
-        const QImage image = f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
-        // The trick area is a light box inside a dark border, on the table's colour.
-        const QColor inside = image.pixelColor(f.S(251) + 3, f.S(131) + 3);
-        EXPECT_GT(inside.lightness(), 150);
-        EXPECT_LT(image.pixelColor(f.S(251), f.S(131)).lightness(), 40);
-        EXPECT_NE(image.pixelColor(f.S(251) - 5, f.S(131) - 5), inside);
-        // Text below the trick cards: "Trump:" and the symbol, or "No Trump".
-        const int y0 = f.S(170) + f.Scale().cardH + f.S(10);
-        int dark = 0, symbolInk = 0;
-        for (int y = y0; y < y0 + 14; ++y) {
-            for (int x = f.S(280); x < f.S(326); ++x)
-                dark += image.pixelColor(x, y).lightness() < 60 ? 1 : 0;
-            for (int x = f.S(330); x < f.S(330) + 12; ++x)
-                symbolInk += image.pixelColor(x, y) != inside ? 1 : 0;
+    for (int desktop : {640, 1024}) {
+        MakeFrame(desktop);
+        CMainFrame& f = *m_frame;
+        for (int size : {5, 13}) {
+            SCOPED_TRACE(testing::Message() << desktop << " " << size);
+            SetRules(size, size);
+            f.OnCommand(ID_NEW_OHHELL);
+            ASSERT_TRUE(f.m_pickMode);
+            const QImage image =
+                f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
+            if (!qEnvironmentVariableIsEmpty("VANTRELL_SHOTS"))
+                f.TableWidget()->grab().save(QStringLiteral("%1/ohhell_%2_%3.png")
+                                                 .arg(qEnvironmentVariable("VANTRELL_SHOTS"))
+                                                 .arg(desktop)
+                                                 .arg(size));
+            // The trick area is a light box inside a dark border, on the table's colour.
+            const QColor inside = image.pixelColor(f.S(251) + 3, f.S(131) + 3);
+            EXPECT_GT(inside.lightness(), 150);
+            EXPECT_LT(image.pixelColor(f.S(251), f.S(131)).lightness(), 40);
+            EXPECT_NE(image.pixelColor(f.S(251) - 5, f.S(131) - 5), inside);
+            // Text below the trick cards: "Trump:" and the symbol, or "No Trump".
+            const int y0 = f.S(170) + f.Scale().cardH + f.S(10);
+            int dark = 0, symbolInk = 0;
+            for (int y = y0; y < y0 + 14; ++y) {
+                for (int x = f.S(280); x < f.S(326); ++x)
+                    dark += image.pixelColor(x, y).lightness() < 60 ? 1 : 0;
+                for (int x = f.S(330); x < f.S(330) + 12; ++x)
+                    symbolInk += image.pixelColor(x, y) != inside ? 1 : 0;
+            }
+            EXPECT_GT(dark, 10);
+            const int trump = m_table->Engine().GetTrump();
+            EXPECT_EQ(trump < 0, size == 13);
+            if (trump >= 0) {
+                EXPECT_GT(symbolInk, 0);
+                // The symbol is the last ink on the line: its scaled size, apart from the
+                // colon, red for diamonds and hearts and black for the others.
+                const int areaRight = f.S(319) + f.Scale().cardW - 2;
+                const auto runs = InkRuns(image, f.S(280), areaRight, y0, y0 + f.S(18), inside);
+                ASSERT_GE(runs.size(), 2u);
+                const auto symbol = runs.back();
+                const int width = symbol.second - symbol.first + 1;
+                EXPECT_GE(width, f.S(12) / 2);
+                EXPECT_LE(width, f.S(12));
+                EXPECT_GE(symbol.first - runs[runs.size() - 2].second, 3);
+                const bool red = trump == 1 || trump == 3;
+                int redInk = 0, blackInk = 0;
+                for (int x = symbol.first; x <= symbol.second; ++x)
+                    for (int y = y0; y < y0 + f.S(18); ++y) {
+                        const QColor c = image.pixelColor(x, y);
+                        redInk += c.red() > 200 && c.green() < 60 ? 1 : 0;
+                        blackInk += c.lightness() < 40 ? 1 : 0;
+                    }
+                EXPECT_GT(red ? redInk : blackInk, f.S(12) * f.S(12) / 5);
+                EXPECT_EQ(red ? blackInk : redInk, 0);
+            }
+            m_table->EndGame();
         }
-        EXPECT_GT(dark, 10);
-        if (size != 13) {
-            EXPECT_GT(symbolInk, 0);
-        }
-        EXPECT_EQ(m_table->Engine().GetTrump() < 0, size == 13);
-        m_table->EndGame();
     }
 }
 
