@@ -153,9 +153,11 @@ GameAdapter Hearts()
 
 } // namespace
 
+GameAdapter AuctionPitch(); // pitch_adapter.cpp
+
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts()};
+    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), AuctionPitch()};
     return adapters;
 }
 
