@@ -551,8 +551,8 @@ void CAuctionPitchTable::DrawAuctionPitchTrick()
     // the machine's font gives it.
     const int size = std::max(12, f.S(12));
     const int pad = std::max(1, size / 8);
-    const int x =
-        std::max(f.S(335), labelX + CTableSurface::TextExtent(label, font).width() + pad + 2);
+    const int labelRight = labelX + CTableSurface::TextExtent(label, font).width();
+    const int x = std::max(f.S(335), labelRight + std::max(4, f.S(4)) + pad);
     const int y = f.S(176 + 10) + H;
     f.Surface().FillRect(QRect(x - pad, y - pad, size + 2 * pad, size + 2 * pad),
                          QColor(255, 255, 255));
