@@ -330,6 +330,8 @@ void CAuctionPitchTable::PassedOut()
     DrawAuctionPitchTable();
     f.FlushDirtyRects();
     m_showAll = 0;
+    // Not the last seat's "Waiting for ..." while the box waits for the player.
+    f.SetStatusMessage(QStringLiteral("Passed out."));
     {
         CInputHold hold;
         m_ui.message(QStringLiteral("Passed out."));

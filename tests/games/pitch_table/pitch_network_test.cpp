@@ -81,6 +81,8 @@ TEST_F(PitchCoordinatorTest, AllFourPassingShowsTheHandsAndTheSameDealerDealsAga
         if (text == "Passed out.") {
             // Shown while every seat's cards lie face up; then put back.
             allShown = Engine().GetPlayer(2)->GetCardCount() == 6;
+            // The box waits for the player: the status says so, not "Waiting for ...".
+            EXPECT_EQ(f.StatusMessage(), "Passed out.");
         }
     };
     int dealtBefore[52];
