@@ -90,12 +90,14 @@ void CAuctionPitchTable::InstallDefaultUi()
 
 void CAuctionPitchTable::ChangeAuctionPitchRules()
 {
-    m_rules = ReadAuctionPitchRules();
-    CAuctionPitchRulesDlg dlg(&Frame(), m_rules, false);
+    CAuctionPitchRulesDlg dlg(&Frame(), ReadAuctionPitchRules(), false);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    m_rules = dlg.Rules();
-    WriteAuctionPitchRules(m_rules);
+    // A game in progress keeps the rules its engine plays (its bids are judged and its
+    // file saved by them); the new ones start with the next game.
+    if (Frame().m_gameKind != Kind())
+        m_rules = dlg.Rules();
+    WriteAuctionPitchRules(dlg.Rules());
 }
 
 // --- Start ---
