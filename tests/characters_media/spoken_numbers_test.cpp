@@ -13,6 +13,7 @@
 #include "characters/Phrases.h"
 #include "characters/SpokenNumbers.h"
 #include "characters/VoiceClips.h"
+#include "games/pitch/PitchPhrases.h"
 
 namespace fs = std::filesystem;
 
@@ -122,14 +123,21 @@ TEST(SpokenNumbers, EveryGamesSpokenNumbersHaveTheirClips)
     }
 }
 
-// Auction Pitch says its bids as phrases of their own, one event per bid.
+// Auction Pitch says its bids as phrases of their own, one event per bid, as the table
+// chooses them (a pass 0, bids 1 to 4).
 TEST(SpokenNumbers, AuctionPitchBidPhrasesHaveTheirClips)
 {
-    for (int event :
-         {PHRASE_BID_ONE, PHRASE_BID_TWO, PHRASE_BID_THREE, PHRASE_BID_FOUR, PHRASE_PASS})
-        for (int character = 0; character < kCharacterCount; ++character)
-            for (const std::string& clip : ClipsOf(character, event))
+    const int events[5] = {PHRASE_PASS, PHRASE_BID_ONE, PHRASE_BID_TWO, PHRASE_BID_THREE,
+                           PHRASE_BID_FOUR};
+    for (int bid = 0; bid <= 4; ++bid) {
+        EXPECT_EQ(PitchBidPhrase(bid), events[bid]) << bid;
+        for (int character = 0; character < kCharacterCount; ++character) {
+            const std::set<std::string> clips = ClipsOf(character, PitchBidPhrase(bid));
+            EXPECT_FALSE(clips.empty()) << "Pitch bid " << bid << " character " << character;
+            for (const std::string& clip : clips)
                 ExpectAllExist({PhraseClipFile(clip)}, "Pitch " + clip);
+        }
+    }
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "platform/Surface.h"
 
 void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QString& name,
-                          const QString& second, QRect& lastDrawn)
+                          const QString& second, QRect& lastDrawn, const SeatPanelPlaces& at)
 {
     if (!f.HasSurface() || seat < 0 || seat > 3)
         return;
@@ -17,7 +17,7 @@ void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QStri
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(18)));
     const QString lines[2] = {name, second};
-    const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
+    const int nameY = f.S(at.nameY[seat]);
     // A long name runs past the box; what was drawn last time is cleared too.
     QRect drawn;
     QRect places[2];
@@ -27,13 +27,13 @@ void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QStri
         switch (seat) {
         case 0:
         case 2:
-            x = f.S(310) - size.width() / 2;
+            x = f.S(at.centreX) - size.width() / 2;
             break;
         case 1:
-            x = W + f.S(20);
+            x = W + f.S(at.leftX);
             break;
         default:
-            x = f.S(550) - size.width();
+            x = f.S(at.rightX) - size.width();
             break;
         }
         places[i] = QRect(QPoint(x, nameY + i * f.S(20)), size);

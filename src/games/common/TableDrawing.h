@@ -13,12 +13,23 @@ class CTableSurface;
 // Drawing every game's table shares: the two-line seat panels, the trick area and the
 // suit symbols. Coordinates given here are already scaled unless a name says design.
 
+// Where a seat panel's lines go, in design units: seats 0 and 2 centred on centreX, seat
+// 1 from leftX past the left hand's cards, seat 3 ending at rightX; the name line at
+// nameY[seat], the second line 20 below.
+struct SeatPanelPlaces
+{
+    int centreX = 310;
+    int leftX = 20;
+    int rightX = 550;
+    int nameY[4] = {280, 215, 90, 215};
+};
+
 // A seat panel: the box cleared (with what the last panel drew past it), the player's
-// name and one more line in "Times New Roman" 18, the name line at the seat's usual
-// height; seats 0 and 2 centred on x 310, seat 1 from the left hand's edge, seat 3 ending
-// at x 550. `lastDrawn` keeps what was drawn for the next time.
+// name and one more line in "Times New Roman" 18 at the places given (by default the
+// usual ones). `lastDrawn` keeps what was drawn for the next time.
 void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QString& name,
-                          const QString& second, QRect& lastDrawn);
+                          const QString& second, QRect& lastDrawn,
+                          const SeatPanelPlaces& at = SeatPanelPlaces());
 
 // A seat panel's box from its design corners (both inclusive, as QRect(QPoint, QPoint));
 // seat 1's x counts from the right edge of the left hand's cards (the card width).

@@ -1,6 +1,5 @@
 #include "games/pitch/AuctionPitchTable.h"
 
-#include <QApplication>
 #include <QFont>
 #include <algorithm>
 #include <vector>
@@ -8,18 +7,16 @@
 #include "app/AppGlobals.h"
 #include "app/TheDeck.h"
 #include "characters/Characters.h"
-#include "characters/Phrases.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/pitch/AuctionPitchDialogs.h"
 #include "games/pitch/AuctionPitchRemotePlayer.h"
+#include "games/pitch/PitchPhrases.h"
 #include "games/pitch/PitchSaveCheck.h"
-#include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
-#include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
@@ -30,25 +27,6 @@ const QString kPitchKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\AuctionPi
 
 constexpr int kTrickX[4] = {290, 270, 290, 310};
 constexpr int kTrickY[4] = {180, 160, 140, 160};
-
-int BidPhrase(int bid)
-{
-    switch (bid) {
-    case 1:
-        return PHRASE_BID_ONE;
-    case 2:
-        return PHRASE_BID_TWO;
-    case 3:
-        return PHRASE_BID_THREE;
-    case 4:
-        return PHRASE_BID_FOUR;
-    default:
-        return PHRASE_PASS;
-    }
-}
-
-const QString kSuitGlyphs[4] = {QStringLiteral("\u2663"), QStringLiteral("\u2666"),
-                                QStringLiteral("\u2660"), QStringLiteral("\u2665")};
 
 } // namespace
 
@@ -83,7 +61,8 @@ void WriteAuctionPitchRules(const CPitchRules& r)
 }
 
 CAuctionPitchTable::CAuctionPitchTable(CMainFrame& frame)
-    : CGameTable(frame), m_engine(theDeck(), theRandom())
+    : CTrickTable(frame, m_ui, kGameAuctionPitch, QStringLiteral("Vantrell - Auction Pitch")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -108,110 +87,27 @@ void CAuctionPitchTable::InstallDefaultUi()
     };
 }
 
-bool CAuctionPitchTable::Running() const
-{
-    return Frame().m_gameKind == kGameAuctionPitch && !WaitsAborted();
-}
-
-QString CAuctionPitchTable::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
-bool CAuctionPitchTable::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndAuctionPitchGame();
-    return true;
-}
-
 // --- Rules ---
 
 void CAuctionPitchTable::ChangeAuctionPitchRules()
 {
-    m_rules = ReadAuctionPitchRules();
-    CAuctionPitchRulesDlg dlg(&Frame(), m_rules, false);
+    CAuctionPitchRulesDlg dlg(&Frame(), ReadAuctionPitchRules(), false);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    m_rules = dlg.Rules();
-    WriteAuctionPitchRules(m_rules);
+    // A game in progress keeps the rules its engine plays (its bids are judged and its
+    // file saved by them); the new ones start with the next game.
+    if (Frame().m_gameKind != Kind())
+        m_rules = dlg.Rules();
+    WriteAuctionPitchRules(dlg.Rules());
 }
 
 // --- Start ---
 
-bool CAuctionPitchTable::ChooseSeats(SeatRecord seats[4])
+void CAuctionPitchTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        return true;
-    }
-    int free = 3;
-    if (f.m_coordinator)
-        for (int s = 1; s < 4; ++s)
-            free -= f.m_remoteSeat[s] ? 1 : 0;
-    int chosen[3] = {-1, -1, -1};
-    if (free > 0) {
-        f.SetStatusMessage(QStringLiteral("Choose your %1 opponents").arg(free));
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.chooseOpponents(free, chosen);
-        }
-        f.SetStatusMessage(QString());
-        if (!ok)
-            return false;
-    }
-    int next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (f.m_coordinator && f.m_remoteSeat[s] && f.m_seats[s].character != -1) {
-            seats[s] = f.m_seats[s];
-            continue;
-        }
-        const int c = chosen[next++];
-        seats[s].name = IsValidCharacter(c) ? g_characters[c].name : "";
-        seats[s].playerId = c;
-        seats[s].character = c;
-    }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameAuctionPitch);
-        g_coordinatorSession.SendRules(MSG_AUCTION_PITCH_RULES,
-                                       {m_rules.winningScore, m_rules.lowestDealt, m_rules.smudge,
-                                        m_rules.dealerMatch, m_rules.minimumBid,
-                                        m_rules.stickDealer});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CAuctionPitchTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Auction Pitch"));
-    f.SetGameKind(kGameAuctionPitch);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
+    g_coordinatorSession.SendRules(MSG_AUCTION_PITCH_RULES,
+                                   {m_rules.winningScore, m_rules.lowestDealt, m_rules.smudge,
+                                    m_rules.dealerMatch, m_rules.minimumBid, m_rules.stickDealer});
 }
 
 void CAuctionPitchTable::NewAuctionPitchGame()
@@ -222,12 +118,11 @@ void CAuctionPitchTable::NewAuctionPitchGame()
     if (f.m_guest) {
         CAuctionPitchRemotePlayer reader(g_remotePlayer.GetQueue());
         CPitchRules r;
-        const int got = reader.ReceiveRules(&r.winningScore, &r.lowestDealt, &r.smudge,
+        if (!GuestRead([&] {
+                return -reader.ReceiveRules(&r.winningScore, &r.lowestDealt, &r.smudge,
                                             &r.dealerMatch, &r.minimumBid, &r.stickDealer);
-        if (got != 0) {
-            NetworkFailed(-got);
+            }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -240,15 +135,21 @@ void CAuctionPitchTable::NewAuctionPitchGame()
     m_showAll = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (f.m_guest)
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-    if (!StartTable(seats))
+    SeatingPlan plan;
+    plan.pick = [this](const QString&, int count, int, int chosen[3]) {
+        return m_ui.chooseOpponents(count, chosen);
+    };
+    plan.guestStatus = QStringLiteral("Waiting for the coordinator to choose the players.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    plan.statusIsTitle = true;
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
 
+    f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;
+    if (f.m_dealer < 0) {
+        BadFrame();
+        return;
+    }
     m_engine.SetupGame(seats);
     m_engine.SetLowestDealt(m_rules.lowestDealt);
     m_engine.SetSmudge(m_rules.smudge);
@@ -256,9 +157,6 @@ void CAuctionPitchTable::NewAuctionPitchGame()
     m_engine.SetMinimumBid(m_rules.minimumBid);
     m_engine.SetWinningScore(m_rules.winningScore);
     m_engine.SetStickDealer(m_rules.stickDealer);
-    f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;
-    if (f.m_dealer < 0)
-        f.m_dealer = 0;
     if (!DealHand())
         return;
     StartAuction();
@@ -270,13 +168,10 @@ bool CAuctionPitchTable::DealHand()
     if (f.m_guest) {
         m_engine.ResetHand(f.m_dealer);
         f.SetStatusMessage(QStringLiteral("Getting player information."));
-        for (int i = 0; i < 4; ++i) {
-            int hand[52];
-            const int seat = g_remotePlayer.ReceiveHand(hand);
-            if (seat < 0)
-                return !NetworkFailed(-seat);
-            m_engine.SetHand(seat, hand);
-        }
+        if (!ReceiveDealtHands(kPitchHandSize, [this](int seat, const int hand[52]) {
+                m_engine.SetHand(seat, hand);
+            }))
+            return false;
     } else {
         m_engine.Deal(f.m_dealer);
         if (f.m_coordinator) {
@@ -315,22 +210,13 @@ void CAuctionPitchTable::NextAuctionPitchGame()
 
 void CAuctionPitchTable::EndAuctionPitchGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameAuctionPitch)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    f.m_pickMode = false;
-    f.m_waitRemoteBid = false;
-    f.m_waitRemotePlay = false;
+    EndTable();
+}
+
+void CAuctionPitchTable::OnTableEnded()
+{
     m_askingBid = false;
     m_showAll = 0;
-    m_engine.FreePlayers();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
 }
 
 // --- The auction ---
@@ -358,11 +244,14 @@ void CAuctionPitchTable::AuctionPitchBidding()
                                QStringLiteral(" to bid."));
             int bid = 0;
             if (f.m_guest) {
-                const int got = g_remotePlayer.ReceiveChoice(&bid);
-                if (got != 0) {
-                    NetworkFailed(got);
+                // The coordinator's bid must be one this seat may make now.
+                const bool isDealer = seat == f.m_dealer;
+                if (!GuestRead([&bid] { return g_remotePlayer.ReceiveChoice(&bid); },
+                               [&] {
+                                   return PitchIsAllowedBid(m_rules, m_engine.GetHighBid(),
+                                                            isDealer, bid);
+                               }))
                     return;
-                }
                 m_engine.SetBid(seat, bid);
             } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
                 g_coordinatorSession.SendBidTurn(seat);
@@ -381,11 +270,8 @@ void CAuctionPitchTable::AuctionPitchBidding()
 
         if (f.m_guest) {
             f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-            const int got = g_remotePlayer.ReceiveTurn();
-            if (got != 0) {
-                NetworkFailed(got);
+            if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                 return;
-            }
         }
         f.SetStatusMessage(QStringLiteral("Choose your bid."));
         int bid = 0;
@@ -416,7 +302,7 @@ void CAuctionPitchTable::AfterBid(int seat, int bid)
 {
     CMainFrame& f = Frame();
     if (const CPlayer* p = m_engine.GetPlayer(seat))
-        m_ui.say(seat, p->GetCharacter(), BidPhrase(bid), 3, false);
+        m_ui.say(seat, p->GetCharacter(), PitchBidPhrase(bid), 3, false);
     f.m_currentSeat = PitchNextSeat(seat);
     ++f.m_bidCount;
     DrawAuctionPitchSeatPanels();
@@ -426,7 +312,7 @@ void CAuctionPitchTable::AfterBid(int seat, int bid)
 void CAuctionPitchTable::OnAuctionPitchRemoteBid(int seat, int bid)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameAuctionPitch || !f.m_coordinator || !f.m_waitRemoteBid ||
+    if (f.m_gameKind != Kind() || !f.m_coordinator || !f.m_waitRemoteBid ||
         seat != f.m_currentSeat || seat < 1 || seat > 3 || !f.m_remoteSeat[seat] ||
         !PitchIsAllowedBid(m_rules, m_engine.GetHighBid(), seat == f.m_dealer, bid))
         return;
@@ -448,6 +334,8 @@ void CAuctionPitchTable::PassedOut()
     DrawAuctionPitchTable();
     f.FlushDirtyRects();
     m_showAll = 0;
+    // Not the last seat's "Waiting for ..." while the box waits for the player.
+    f.SetStatusMessage(QStringLiteral("Passed out."));
     {
         CInputHold hold;
         m_ui.message(QStringLiteral("Passed out."));
@@ -480,180 +368,87 @@ void CAuctionPitchTable::AuctionOver()
 
 void CAuctionPitchTable::AuctionPitchPlayTricks()
 {
-    CMainFrame& f = Frame();
-    while (Running()) {
-        if (f.m_trickCount == 4) {
-            f.m_trickCount = 0;
-            const int winner = m_engine.EndTrick();
-            f.m_leader = f.m_currentSeat = winner;
-            const QString won = SeatName(winner) + QStringLiteral(" won the trick.");
-            f.SetStatusMessage(won);
-            {
-                CInputHold hold;
-                m_ui.notice(won);
-            }
-            if (!Running())
-                return;
-            if (PitchIsHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
-                EndOfHand();
-                return;
-            }
-            m_engine.StartTrick(winner);
-            DrawAuctionPitchTrick();
-            f.FlushDirtyRects();
-            continue;
-        }
-
-        const int seat = f.m_currentSeat;
-        if (seat == 0) {
-            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-            if (f.m_guest) {
-                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
-                    return;
-                }
-            }
-            AuctionPitchAutoMouse();
-            f.SetStatusMessage(QStringLiteral("Select a card to play."));
-            f.m_pickMode = true;
-            return;
-        }
-
-        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
-                           QStringLiteral(" to play."));
-        CCard card;
-        if (f.m_guest) {
-            const int got = g_remotePlayer.ReceiveCard(&card);
-            if (got != 0) {
-                NetworkFailed(got);
-                return;
-            }
-            if (!m_engine.IsLegalPlay(seat, card)) {
-                NetworkFailed(0);
-                return;
-            }
-            m_engine.PlayCard(seat, card);
-        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
-            g_coordinatorSession.SendGo(seat);
-            f.m_waitRemotePlay = true;
-            return;
-        } else {
-            const bool leading = m_engine.GetLeader() == seat && m_engine.CardsOnTrick() == 0;
-            card = leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
-            if (f.m_coordinator)
-                g_coordinatorSession.SendCard(seat, card, -1, false);
-        }
-        const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-        AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    }
+    RunTrickLoop();
 }
 
-void CAuctionPitchTable::AfterCard(int seat, double fromX, double fromY, CCard card)
+bool CAuctionPitchTable::EndOfTrick()
 {
     CMainFrame& f = Frame();
-    f.DrawHand(*m_engine.GetPlayer(seat), seat, false);
-    f.FlushDirtyRects();
-    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    const int winner = m_engine.EndTrick();
+    f.m_leader = winner;
+    if (!ShowTrickWon(winner, -1, 0, 0, true))
+        return false;
+    if (PitchIsHandOver(m_engine.GetPlayer(winner)->GetCardCount())) {
+        EndOfHand();
+        return false;
+    }
+    m_engine.StartTrick(winner);
     DrawAuctionPitchTrick();
     f.FlushDirtyRects();
-    ++f.m_trickCount;
-    f.m_currentSeat = PitchNextSeat(seat);
+    return true;
 }
 
-CCard CAuctionPitchTable::HumanCardAt(int k) const
+bool CAuctionPitchTable::PlayCardFor(int seat, CCard card)
 {
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Standard);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
+    if (!m_engine.IsLegalPlay(seat, card))
+        return false;
+    m_engine.PlayCard(seat, card);
+    return true;
+}
+
+CCard CAuctionPitchTable::PlayComputerCard(int seat)
+{
+    const bool leading = m_engine.GetLeader() == seat && m_engine.CardsOnTrick() == 0;
+    return leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
+}
+
+QPoint CAuctionPitchTable::TrickSpot(int seat) const
+{
+    return QPoint(kTrickX[seat], kTrickY[seat]);
 }
 
 bool CAuctionPitchTable::IsAuctionPitchCardPlayable(int k) const
 {
-    const CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameAuctionPitch || !f.m_pickMode || f.m_currentSeat != 0)
-        return false;
-    const CCard card = HumanCardAt(k);
-    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+    return IsTrickCardPlayable(k);
 }
 
 void CAuctionPitchTable::OnAuctionPitchCardClick(int k)
 {
-    CMainFrame& f = Frame();
-    if (!IsAuctionPitchCardPlayable(k))
-        return;
-    const CCard card = HumanCardAt(k);
-    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
-    f.m_handLayout = f.LayoutHand(0, countBefore);
-    f.SetStatusMessage(QString());
-    f.m_pickMode = false;
-    m_engine.PlayCard(0, card);
-    if (f.m_coordinator)
-        g_coordinatorSession.SendCard(0, card, -1, false);
-    else if (f.m_guest)
-        g_guestSession.SendCard(card, -1);
-    const double x = f.m_handLayout.left + f.m_handLayout.stepX * (countBefore - k - 1);
-    AfterCard(0, x, f.m_handLayout.top, card);
-    AuctionPitchPlayTricks();
+    OnTrickCardClick(k);
 }
 
 void CAuctionPitchTable::OnAuctionPitchRemoteCard(int seat, CCard card)
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameAuctionPitch || !f.m_coordinator || !f.m_waitRemotePlay ||
-        seat != f.m_currentSeat || seat < 1 || seat > 3 || !f.m_remoteSeat[seat] ||
-        !m_engine.IsLegalPlay(seat, card))
-        return;
-    f.m_waitRemotePlay = false;
-    m_engine.PlayCard(seat, card);
-    g_coordinatorSession.SendCard(seat, card, -1, false);
-    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-    AuctionPitchPlayTricks();
+    OnTrickRemoteCard(seat, card);
 }
 
 void CAuctionPitchTable::OnAuctionPitchSeatLost(int seat)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameAuctionPitch || seat < 1 || seat > 3)
+    if (f.m_gameKind != Kind() || seat < 1 || seat > 3)
         return;
-    f.m_remoteSeat[seat] = false;
-    // The computer acts for the seat from where it stood.
+    // The computer bids for the seat from where it stood; a card awaited is the trick
+    // loop's.
     if (f.m_waitRemoteBid && f.m_currentSeat == seat) {
+        f.m_remoteSeat[seat] = false;
         f.m_waitRemoteBid = false;
         AuctionPitchBidding();
-    } else if (f.m_waitRemotePlay && f.m_currentSeat == seat) {
-        f.m_waitRemotePlay = false;
-        AuctionPitchPlayTricks();
+        return;
     }
+    OnTrickSeatLost(seat);
 }
 
-void CAuctionPitchTable::AuctionPitchAutoMouse()
+void CAuctionPitchTable::AuctionPitchAutoMouse(int)
 {
-    CMainFrame& f = Frame();
     const CPlayer* p = m_engine.GetPlayer(0);
-    if (!g_autoMouse || !p)
+    if (!p)
         return;
-    const int count = p->GetCardCount();
+    // A card of the led suit first when the hand can follow.
     const int led = m_engine.LedSuit();
     const bool followLed = led >= 0 && p->CountInSuit(led) > 0;
-    // AutoMouse counts from the left-most card.
-    for (int index = 0; index < count; ++index) {
-        const CCard c = HumanCardAt(count - 1 - index);
-        if (m_engine.IsLegalPlay(0, c) && (!followLed || c.suit == led)) {
-            f.PointToHandCard(index);
-            return;
-        }
-    }
+    PointAtFirstLegal([this, led, followLed](CCard c) {
+        return m_engine.IsLegalPlay(0, c) && (!followLed || c.suit == led);
+    });
 }
 
 // --- End of a hand and of the game ---
@@ -685,39 +480,10 @@ void CAuctionPitchTable::EndOfHand()
 
 void CAuctionPitchTable::EndOfGame(int winner)
 {
-    CMainFrame& f = Frame();
+    bool won[4];
     for (int s = 0; s < 4; ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), s == winner);
-    const QString text = SeatName(winner) + QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(winner == 0);
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameAuctionPitch)
-        return;
-    if (again)
-        NextAuctionPitchGame();
-    else
-        EndAuctionPitchGame();
+        won[s] = s == winner;
+    FinishGame(won, SeatName(winner) + QStringLiteral(" won the game."));
 }
 
 // --- Drawing ---
@@ -725,16 +491,10 @@ void CAuctionPitchTable::EndOfGame(int winner)
 void CAuctionPitchTable::DrawAuctionPitchTable()
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || m_engine.GetPlayerCount() == 0)
+    if (!f.HasSurface() || !HasSeats())
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
-    for (int s = 0; s < 4; ++s) {
-        const int saved = f.m_faceUp[s];
-        if (m_showAll)
-            f.m_faceUp[s] = 1;
-        f.DrawHand(*m_engine.GetPlayer(s), s, m_showAll != 0);
-        f.m_faceUp[s] = saved;
-    }
+    DrawAllHands(m_showAll != 0);
     DrawAuctionPitchTrick();
     DrawAuctionPitchSeatPanels();
     f.Surface().BlitToWindow();
@@ -742,8 +502,7 @@ void CAuctionPitchTable::DrawAuctionPitchTable()
 
 void CAuctionPitchTable::DrawAuctionPitchSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawAuctionPitchSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 QString CAuctionPitchTable::SeatPanelLine(int seat) const
@@ -764,86 +523,46 @@ QString CAuctionPitchTable::SeatPanelLine(int seat) const
 void CAuctionPitchTable::DrawAuctionPitchSeatPanel(int seat)
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || seat < 0 || seat > 3 || m_engine.GetPlayerCount() == 0)
+    if (!f.HasSurface() || seat < 0 || seat > 3 || !HasSeats())
         return;
     const int W = f.Scale().cardW;
-    QRect box;
-    int textX = 0, nameY = 0;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(200), f.S(285)), QPoint(f.S(440), f.S(325)));
-        textX = f.S(320);
-        nameY = f.S(285);
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(175)), QPoint(f.S(250), f.S(230)));
-        textX = W + f.S(35);
-        nameY = f.S(180);
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(130)));
-        textX = f.S(320);
-        nameY = f.S(90);
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(175)), QPoint(f.S(552), f.S(230)));
-        textX = f.S(540);
-        nameY = f.S(180);
-        break;
-    }
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
-    const QString lines[2] = {SeatName(seat), SeatPanelLine(seat)};
-    const int lineY[2] = {nameY, nameY + f.S(20)};
-    // A long name runs past the box; what was drawn last time is cleared too.
-    QRect drawn;
-    QRect places[2];
-    for (int i = 0; i < 2; ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i], font);
-        int x = textX;
-        if (seat == 0 || seat == 2)
-            x = textX - size.width() / 2;
-        else if (seat == 3)
-            x = textX - size.width();
-        places[i] = QRect(QPoint(x, lineY[i]), size);
-        drawn |= places[i];
-    }
-    const QRect cleared = box | m_panelText[seat];
-    f.Surface().FillRect(cleared, g_backColor);
-    for (int i = 0; i < 2; ++i)
-        f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
-    m_panelText[seat] = drawn;
-    f.AddDirtyRect(cleared | drawn);
+    // Seat 1's box starts past the left hand's cards but ends at a fixed x.
+    const QRect boxes[4] = {QRect(QPoint(f.S(200), f.S(285)), QPoint(f.S(440), f.S(325))),
+                            QRect(QPoint(W + f.S(20), f.S(175)), QPoint(f.S(250), f.S(230))),
+                            QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(130))),
+                            QRect(QPoint(f.S(410), f.S(175)), QPoint(f.S(552), f.S(230)))};
+    static const SeatPanelPlaces kPlaces{320, 35, 540, {285, 180, 90, 180}};
+    DrawTwoLineSeatPanel(f, seat, boxes[seat], SeatName(seat), SeatPanelLine(seat),
+                         m_panelText[seat], kPlaces);
 }
 
 void CAuctionPitchTable::DrawAuctionPitchTrick()
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || m_engine.GetPlayerCount() == 0)
+    if (!f.HasSurface() || !HasSeats())
         return;
     const int W = f.Scale().cardW, H = f.Scale().cardH;
     const QRect area(QPoint(f.S(258), f.S(131)), QPoint(f.S(14 + 308) + W, f.S(14 + 190) + H));
-    f.Surface().FillRect(area, g_backColor);
-    const CCard* trick = m_engine.GetTrick();
-    const int leader = m_engine.GetLeader();
-    for (int i = 0; i < 4; ++i) {
-        const int s = (leader + i) % 4;
-        if (!trick[s].IsEmpty())
-            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
-    }
+    const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
+    DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     const int trump = m_engine.GetTrump();
-    if (trump >= 0 && trump < 4) {
-        QFont font;
-        font.setPixelSize(std::max(1, f.S(14)));
-        f.Surface().DrawText(f.S(285), f.S(175 + 10) + H, QStringLiteral("Trump:"), font,
-                             QColor(0, 0, 0));
-        QFont symbol;
-        symbol.setPixelSize(12);
-        const QColor colour =
-            trump == kDiamonds || trump == kHearts ? QColor(255, 0, 0) : QColor(0, 0, 0);
-        f.Surface().DrawText(f.S(335), f.S(176 + 10) + H, kSuitGlyphs[trump], symbol, colour);
-    }
-    f.AddDirtyRect(area);
+    if (trump < 0 || trump > 3)
+        return;
+    QFont font;
+    font.setPixelSize(std::max(1, f.S(14)));
+    const QString label = QStringLiteral("Trump:");
+    const int labelX = f.S(285);
+    f.Surface().DrawText(labelX, f.S(175 + 10) + H, label, font, QColor(0, 0, 0));
+    // The symbol at its scaled size on a white tile, clear of the label whatever width
+    // the machine's font gives it.
+    const int size = std::max(12, f.S(12));
+    const int pad = std::max(1, size / 8);
+    const int labelRight = labelX + CTableSurface::TextExtent(label, font).width();
+    const int x = std::max(f.S(335), labelRight + std::max(4, f.S(4)) + pad);
+    const int y = f.S(176 + 10) + H;
+    f.Surface().FillRect(QRect(x - pad, y - pad, size + 2 * pad, size + 2 * pad),
+                         QColor(255, 255, 255));
+    DrawSuitSymbol(f.Surface(), x, y, size, trump);
 }
 
 // --- Saved game ---
@@ -852,8 +571,7 @@ bool CAuctionPitchTable::SaveAuctionPitchGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameAuctionPitch || f.m_coordinator || f.m_guest ||
-        !(f.m_pickMode || m_askingBid) || (f.m_pickMode && g_busy > 0))
+    if (!CanSaveNow(f.m_pickMode || m_askingBid))
         return false;
     WriteSavedGameHeader(out, kGameAuctionPitch);
     m_engine.Save(out);
@@ -937,21 +655,12 @@ bool CAuctionPitchTable::ResumeAuctionPitchGame(const std::vector<uint8_t>& file
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s) {
-        const CPlayer* p = m_engine.GetPlayer(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
-    if (!StartTable(seats)) {
+    if (!ResumeTable()) {
         m_engine.FreePlayers();
-        f.ReturnToTitleScreen();
         return true;
     }
-    f.SetDealerText(SeatName(f.m_dealer));
     DrawAuctionPitchTable();
     if (auctionOpen) {
         AuctionPitchBidding();
@@ -959,11 +668,7 @@ bool CAuctionPitchTable::ResumeAuctionPitchGame(const std::vector<uint8_t>& file
     }
     if (pick) {
         // Laid out again for this display size.
-        f.SetStatusMessage(QStringLiteral("Select a card to play."));
-        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-        f.m_pickMode = true;
-        AuctionPitchAutoMouse();
+        StartHumanTurn();
         return true;
     }
     AuctionPitchPlayTricks();

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TrickTableFlow.h"
 #include "games/pitch/PitchEngine.h"
 #include "games/pitch/PitchRules.h"
 
@@ -25,7 +25,7 @@ void WriteAuctionPitchRules(const CPitchRules& rules);
 
 // The Auction Pitch game on the main frame: the deal, the auction, the tricks, the score
 // sheet, the game end, the multiplayer branches and the saved game.
-class CAuctionPitchTable : public CGameTable
+class CAuctionPitchTable : public CTrickTable
 {
 public:
     explicit CAuctionPitchTable(CMainFrame& frame);
@@ -34,8 +34,6 @@ public:
     CAuctionPitchEngine& Engine() { return m_engine; }
     const CPitchRules& Rules() const { return m_rules; }
     bool ShowAll() const { return m_showAll != 0; }
-    // The card at hand position k of the human's hand (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
     // The second line of a seat panel ("Bid: 2   Score: 5").
     QString SeatPanelLine(int seat) const;
 
@@ -44,7 +42,7 @@ public:
     void ChangeRules() override { ChangeAuctionPitchRules(); }
     void OnCardClick(int k) override { OnAuctionPitchCardClick(k); }
     bool IsCardPlayable(int k) override { return IsAuctionPitchCardPlayable(k); }
-    void AutoMouse() override { AuctionPitchAutoMouse(); }
+    void AutoMouse() override { AuctionPitchAutoMouse(0); }
     void DrawTable() override { DrawAuctionPitchTable(); }
     void DrawSeatPanel(int seat) override { DrawAuctionPitchSeatPanel(seat); }
     bool SaveGame(CBlockWriter& out) override { return SaveAuctionPitchGame(out); }
@@ -56,6 +54,7 @@ public:
     void OnRemoteCard(int seat, CCard card) override { OnAuctionPitchRemoteCard(seat, card); }
     void OnRemoteChoice(int seat, int value) override { OnAuctionPitchRemoteBid(seat, value); }
     void OnSeatLost(int seat) override { OnAuctionPitchSeatLost(seat); }
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
 
     void NewAuctionPitchGame();
     void NextAuctionPitchGame();
@@ -65,7 +64,7 @@ public:
     void AuctionPitchPlayTricks();
     void OnAuctionPitchCardClick(int k);
     bool IsAuctionPitchCardPlayable(int k) const;
-    void AuctionPitchAutoMouse();
+    void AuctionPitchAutoMouse(int);
     void OnAuctionPitchRemoteBid(int seat, int bid);
     void OnAuctionPitchRemoteCard(int seat, CCard card);
     void OnAuctionPitchSeatLost(int seat);
@@ -77,20 +76,37 @@ public:
     bool ResumeAuctionPitchGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     bool DealHand();
     void StartAuction();
     void AfterBid(int seat, int bid);
     void PassedOut();
     void AuctionOver();
-    void AfterCard(int seat, double fromX, double fromY, CCard card);
     void EndOfHand();
     void EndOfGame(int winner);
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override;
+    void NextGame() override { NextAuctionPitchGame(); }
+    void PlayTricks() override { AuctionPitchPlayTricks(); }
+    bool IsLegalFor(int seat, CCard card) const override
+    {
+        return m_engine.IsLegalPlay(seat, card);
+    }
+    bool PlayCardFor(int seat, CCard card) override;
+    CCard PlayComputerCard(int seat) override;
+    bool EndOfTrick() override;
+    QPoint TrickSpot(int seat) const override;
+    void DrawTrick() override { DrawAuctionPitchTrick(); }
+    void DrawSeatPanels() override { DrawAuctionPitchSeatPanels(); }
+    void HumanAutoMouse() override { AuctionPitchAutoMouse(0); }
+    QString YourTurnText() const override { return QStringLiteral("Select a card to play."); }
+    QString WaitingForText(int seat) const override
+    {
+        return QStringLiteral("Waiting for ") + SeatName(seat) + QStringLiteral(" to play.");
+    }
 
     AuctionPitchTableUi m_ui;
     CAuctionPitchEngine m_engine;

@@ -153,13 +153,16 @@ GameAdapter Hearts()
 
 } // namespace
 
-GameAdapter SpadesAdapter(); // spades_adapter.cpp
-GameAdapter OhHellAdapter(); // ohhell_adapter.cpp
+// Each moved game's adapter lives in a file of its own.
+GameAdapter SpadesAdapter();
+GameAdapter OhHellAdapter();
+GameAdapter AuctionPitch();
 
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), SpadesAdapter(),
-                                                      OhHellAdapter()};
+    static const std::vector<GameAdapter> adapters = {
+        Whist(), Hearts(), SpadesAdapter(), OhHellAdapter(), AuctionPitch(),
+    };
     return adapters;
 }
 

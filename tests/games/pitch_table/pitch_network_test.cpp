@@ -81,6 +81,8 @@ TEST_F(PitchCoordinatorTest, AllFourPassingShowsTheHandsAndTheSameDealerDealsAga
         if (text == "Passed out.") {
             // Shown while every seat's cards lie face up; then put back.
             allShown = Engine().GetPlayer(2)->GetCardCount() == 6;
+            // The box waits for the player: the status says so, not "Waiting for ...".
+            EXPECT_EQ(f.StatusMessage(), "Passed out.");
         }
     };
     int dealtBefore[52];
@@ -289,6 +291,82 @@ TEST_F(PitchTableTest, GuestEndsTheStartWhenTheRulesDoNotCome)
     EXPECT_EQ(readOnlyRules, 0);
     f.m_guest = false;
     g_guestQueue.Reset();
+}
+
+// A guest refuses what no coordinator could send: the deal is judged whole, and each bid
+// against the rules; the table ends with the link's error box instead of playing on.
+TEST_F(PitchTableTest, GuestRefusesAnImpossibleDealOrBid)
+{
+    CMainFrame& f = *m_frame;
+    const SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Max", 7, 7}, {"Sue", 8, 8}};
+    auto hands = [](CAuctionPitchEngine& host, int s, uint8_t hand[52]) {
+        host.GetPlayer(s)->GetHandBytes(hand);
+    };
+    struct Case
+    {
+        const char* what;
+        // Coordinator seat s's hand as sent, from the real deal.
+        std::function<void(CAuctionPitchEngine&, int, uint8_t[52])> hand;
+        bool badBid;
+    } cases[] = {
+        {"a card in two hands",
+         [&](CAuctionPitchEngine& host, int s, uint8_t hand[52]) {
+             hands(host, s == 1 ? 0 : s, hand);
+         },
+         false},
+        {"all 52 cards to one seat",
+         [](CAuctionPitchEngine&, int s, uint8_t hand[52]) {
+             for (int i = 0; i < 52; ++i)
+                 hand[i] = s == 0 ? 1 : 0;
+         },
+         false},
+        {"a bid of 1 under the minimum bid", hands, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_guestQueue.Reset();
+        CRandom random(17);
+        CDeck deck(random);
+        CAuctionPitchEngine host(deck, random);
+        host.SetupGame(seats);
+        host.Deal(0);
+        // Guest in coordinator seat 2: coordinator seat 1 bids first.
+        Put(MakeRules(MSG_AUCTION_PITCH_RULES, {7, 0, 0, 0, 1, 0}));
+        Put(MakeSeating(seats[0], seats[1], 2));
+        Put(MakeSeating(seats[2], seats[3], 2));
+        for (int s = 0; s < 4; ++s) {
+            uint8_t hand[52];
+            c.hand(host, s, hand);
+            Put(MakeHand(s, hand));
+        }
+        if (c.badBid)
+            Put(MakeChoice(1, -1));
+        bids.clear();
+        QString box;
+        AnswerNextBox(Qt::Key_Return, &box);
+        f.m_guest = true;
+        f.OnCommand(ID_NEW_PITCH);
+        for (int i = 0; i < 50 && f.GameKind() != 0; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_FALSE(box.isEmpty());
+        EXPECT_TRUE(bids.empty()); // the human was never asked on a refused table
+        EXPECT_TRUE(records.empty());
+        f.m_guest = false;
+    }
+    g_guestQueue.Reset();
+}
+
+// While a guest's bid is awaited nothing can be saved: the table is not whole.
+TEST_F(PitchCoordinatorTest, SaveIsRefusedWhileARemoteBidIsAwaited)
+{
+    StartWithGuests();
+    ASSERT_TRUE(m_frame->m_waitRemoteBid);
+    CBlockWriter out;
+    EXPECT_FALSE(m_table->SaveGame(out));
+    m_frame->m_coordinator = false; // the link gone, the wait still up
+    EXPECT_FALSE(m_table->SaveGame(out));
+    m_frame->m_coordinator = true;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include <QCheckBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "games/common/SaveDamage.h"
+#include "games/pitch/AuctionPitchDialogs.h"
 #include "pitch_table_fixture.h"
 
 using namespace vantrell_test;
@@ -204,6 +207,34 @@ TEST_F(PitchTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     // The good file still opens.
     ASSERT_TRUE(m_table->ResumeGame(good));
     EXPECT_TRUE(f.m_pickMode);
+}
+
+// Rules changed from the menu during a game are for the next one: the game on the table
+// keeps its own, so its saved file still resumes.
+TEST_F(PitchTableTest, RulesChangedDuringAGameKeepTheGameSavable)
+{
+    CMainFrame& f = *m_frame;
+    humanBid = [](int high, bool) { return high < 4 ? high + 1 : 0; };
+    f.OnCommand(ID_NEW_PITCH);
+    ASSERT_TRUE(f.m_pickMode);
+    OnNextModalOf<CAuctionPitchRulesDlg>([](CAuctionPitchRulesDlg* dlg) {
+        static_cast<QRadioButton*>(dlg->Control(1037))->setChecked(true); // 15 points
+        static_cast<QCheckBox*>(dlg->Control(1061))->setChecked(true);
+        dlg->accept();
+    });
+    f.OnCommand(ID_RULES_PITCH);
+    EXPECT_EQ(ReadRegDword(kPitchKey, "WinningScore", 0), 15u);
+    EXPECT_EQ(m_table->Rules(), Engine().GetRules());
+    const std::vector<uint8_t> bytes = Save(*m_table);
+    m_table->EndGame();
+    ASSERT_TRUE(m_table->ResumeGame(bytes));
+    EXPECT_EQ(f.GameKind(), kGameAuctionPitch);
+    EXPECT_EQ(m_table->Rules().winningScore, 7);
+    m_table->EndGame();
+    // The next game starts with the new ones.
+    f.OnCommand(ID_NEW_PITCH);
+    EXPECT_EQ(m_table->Rules().winningScore, 15);
+    m_table->EndGame();
 }
 
 } // namespace

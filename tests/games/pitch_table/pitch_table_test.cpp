@@ -224,4 +224,47 @@ TEST_F(PitchTableTest, DrawnTableShowsTrumpOnceTheFirstCardIsDown)
     m_table->EndGame();
 }
 
+// The trump symbol is drawn at its scaled size on a light tile, apart from the label, in
+// the suit's colour, at each display size.
+TEST_F(PitchTableTest, TrumpSymbolStandsClearOfItsLabelAtEverySize)
+{
+    for (int width : {640, 1024}) {
+        SCOPED_TRACE(width);
+        MakeFrame(width);
+        CMainFrame& f = *m_frame;
+        humanBid = [](int high, bool) { return high < 4 ? high + 1 : 0; };
+        f.OnCommand(ID_NEW_PITCH);
+        ASSERT_TRUE(f.m_pickMode);
+        ClickCard(0);
+        const int trump = Engine().GetTrump();
+        ASSERT_GE(trump, 0);
+        const QImage image = f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
+        const QColor table = image.pixelColor(f.S(258) + 1, f.S(131) + 1);
+        const int size = std::max(12, f.S(12));
+        const int top = f.S(186) + f.Scale().cardH;
+        // Along the symbol's middle row: the label's ink, a gap of table, then the tile.
+        const int y = top + size / 2;
+        int lastLabelInk = -1, tileStart = -1;
+        for (int x = f.S(285); x < f.S(285) + f.S(120) && tileStart < 0; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.lightness() > 200)
+                tileStart = x;
+            else if (c != table)
+                lastLabelInk = x;
+        }
+        ASSERT_GT(tileStart, 0);
+        EXPECT_GE(tileStart - lastLabelInk, 3);
+        const bool red = trump == kHearts || trump == kDiamonds;
+        auto isInk = [red](const QColor& c) {
+            return red ? c.red() > 150 && c.green() < 100 : c.lightness() < 80;
+        };
+        int inked = 0;
+        for (int yy = top; yy < top + size; ++yy)
+            for (int x = tileStart; x < tileStart + size + 2; ++x)
+                inked += isInk(image.pixelColor(x, yy)) ? 1 : 0;
+        EXPECT_GE(inked, size * size / 6);
+        m_table->EndGame();
+    }
+}
+
 } // namespace
