@@ -350,7 +350,7 @@ bool CEuchreTable::AskHumanBid(int bidsMade, int& bid, int& suit)
         bool made;
         // While a question is up the status bar says what it asks, not whom we waited for.
         if (second) {
-            f.SetStatusMessage(QStringLiteral("Choose a suit for trump or pass."));
+            f.SetStatusMessage(QStringLiteral("Choose a suit or pass."));
             suit = m_ui.chooseTrump(m_engine.GetTurnedCard().suit);
             made = ValidBid(kEuchreMake, suit, true);
             if (!made)

@@ -357,3 +357,55 @@ TEST_F(EuchreTableTest, GuestGoingAloneReadsTheDealersDiscardAndPlaysThreeCardTr
 }
 
 } // namespace
+
+namespace {
+
+// Game, Quit confirmed while the guest waits for another seat's bid, with that bid already
+// on its way: the bid must find the table gone, not be announced by a freed seat.
+TEST_F(EuchreTableTest, QuitOnAGuestWithABidQueuedEndsTheTableCleanly)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    CRandom random(5);
+    CDeck deck(random);
+    CEuchreEngine coordinator(deck, random);
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Max", 7, 7}, {"Ann", 21, 5}, {"Sue", 8, 8}};
+    coordinator.SetupPlayers(seats);
+    coordinator.SetDeckSize(32);
+    coordinator.Deal(0);
+    Put(MakeRules(MSG_EUCHRE_RULES, {10, 1, 32}));
+    Put(MakeSeating(seats[0], seats[1], 2));
+    Put(MakeSeating(seats[2], seats[3], 2));
+    Put(MakeCard(MSG_CARD, coordinator.GetTurnedCard(), -1));
+    for (int s = 0; s < 4; ++s) {
+        uint8_t hand[52];
+        coordinator.GetPlayer(s)->GetHandBytes(hand);
+        Put(MakeHand(s, hand));
+    }
+    bool quitAsked = false;
+    QTimer::singleShot(0, [&] {
+        // The coordinator's seat deals; the seat after it bids first.
+        ASSERT_EQ(f.GameKind(), kGameEuchre);
+        EXPECT_EQ(f.m_currentSeat, 3);
+        EXPECT_EQ(f.StatusMessage().toStdString(),
+                  "Waiting for " + Engine().GetPlayer(3)->GetName() + " to bid.");
+        Put(MakeChoice(0, -1));
+        AnswerNextBox(Qt::Key_Return);
+        f.OnCommand(ID_GAME_QUIT);
+        g_guestQueue.Put(EncodeNetMessage(MakeEmpty(MSG_CLOSED_LOCALLY)).data());
+        quitAsked = true;
+    });
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_EUCHRE);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(quitAsked);
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(Engine().GetPlayer(0), nullptr);
+    EXPECT_EQ(f.m_bidCount, 0);
+    EXPECT_TRUE(messages.empty());
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
+} // namespace

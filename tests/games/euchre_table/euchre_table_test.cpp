@@ -232,6 +232,39 @@ TEST_F(EuchreTableTest, TheSecondRoundSuitIsNamedWithoutTheTurnedSuitAndNoSwap)
     EXPECT_EQ(questions.back(), "Do you want to play alone?");
 }
 
+// Whenever the table waits for the player, the status bar says what is asked, never
+// whom the table waited for last.
+TEST_F(EuchreTableTest, WhileTheTableWaitsForThePlayerTheStatusSaysWhatIsAsked)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    std::vector<std::string> wrong;
+    auto check = [&](const QString& expected) {
+        if (f.StatusMessage() != expected)
+            wrong.push_back(expected.toStdString() + " / " + f.StatusMessage().toStdString());
+    };
+    answerBid = [&](const QString& question) {
+        check(question);
+        return IDNO;
+    };
+    // Pass in the second round until the third time it comes, then name a suit.
+    nameTrump = [&](int excluded) {
+        check(QStringLiteral("Choose a suit or pass."));
+        return trumpAsked.size() < 3 ? -1 : (excluded + 1) % 4;
+    };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] {
+        if (f.m_pickMode)
+            check(QStringLiteral("Select a card to play."));
+        if (f.m_passMode)
+            check(QStringLiteral("Choose card to swap with flipped card."));
+        return trumpAsked.size() >= 3 && f.m_pickMode;
+    });
+    EXPECT_GE(trumpAsked.size(), 3u);
+    EXPECT_FALSE(questions.empty());
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+}
+
 // The click order: from the right-most card hearts, spades, diamonds, clubs, low to high,
 // with both bowers after the ace of trump once it is made.
 TEST_F(EuchreTableTest, HandOrderPutsTheBowersAtTheHeadOfTrump)
