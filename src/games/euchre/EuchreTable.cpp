@@ -836,14 +836,15 @@ void CEuchreTable::DrawEuchreTrick()
     const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(15);
+    font.setPixelSize(std::max(1, f.S(15)));
     const QString label = QStringLiteral("Trump:");
-    const int labelX = f.S(280), labelY = f.S(170) + H + 10;
+    const int labelX = f.S(280), labelY = f.S(180) + H;
     f.Surface().DrawText(labelX, labelY, label, font, QColor(0, 0, 0));
     // The symbol at its scaled size on a white ground, so a black suit shows on the felt,
     // and never over the label however the font measures.
     const int size = f.S(12);
-    const int x = std::max(f.S(330), labelX + CTableSurface::TextExtent(label, font).width() + 4);
+    const int x =
+        std::max(f.S(330), labelX + CTableSurface::TextExtent(label, font).width() + f.S(6));
     const int y = f.S(182) + H;
     const int trump = m_engine.GetTrump();
     if (trump >= 0 && trump < 4) {
