@@ -880,8 +880,7 @@ bool CEuchreTable::SaveEuchreGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameEuchre || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        !(f.m_pickMode || f.m_passMode))
+    if (!CanSaveNow(f.m_pickMode || f.m_passMode))
         return false;
     WriteSavedGameHeader(out, kGameEuchre);
     m_engine.Save(out);

@@ -1,4 +1,6 @@
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "dialogs/MessageBox.h"
 #include "euchre_table_fixture.h"
@@ -112,6 +114,8 @@ TEST_F(EuchreCoordinatorTest, RemoteBidsAndCardsAreCheckedAndLostSeatsPlayOn)
     ASSERT_TRUE(f.m_waitRemotePlay);
     EXPECT_EQ(f.m_currentSeat, 1);
     EXPECT_EQ(f.StatusMessage(), "Waiting for Guest 1 to swap cards.");
+    // The frame's gate takes the discard from the dealer, whoever leads.
+    EXPECT_EQ(m_table->AwaitedRemoteSeat(), 1);
     const CPlayer* dealer = Engine().GetPlayer(1);
     const CCard turned = Engine().GetTurnedCard();
     Card(2, HeldCard(*Engine().GetPlayer(2)));
@@ -122,6 +126,7 @@ TEST_F(EuchreCoordinatorTest, RemoteBidsAndCardsAreCheckedAndLostSeatsPlayOn)
     EXPECT_TRUE(Engine().IsPickedUp());
     EXPECT_TRUE(dealer->HasCard(turned) || dealer->GetCardCount() < 5);
     EXPECT_FALSE(m_table->TurnedUp());
+    EXPECT_EQ(m_table->AwaitedRemoteSeat(), -1);
 
     // Play goes on; seat 2 leads. A card it does not hold is refused.
     ASSERT_TRUE(f.m_waitRemotePlay);
@@ -244,8 +249,14 @@ TEST_F(EuchreTableTest, GuestRefusesImpossibleDealsAndBids)
     struct Case
     {
         const char* what;
-        int damage; // 0 a card in two hands, 1 a turned card outside the deck, 2 a bid
-    } cases[] = {{"card in two hands", 0}, {"turned two", 1}, {"second-round turned suit", 2}};
+        // 0 a card in two hands, 1 a turned card outside the deck, 2 a bid, 3 the turned
+        // card also in a hand, 4 one seat holding every card and another none
+        int damage;
+    } cases[] = {{"card in two hands", 0},
+                 {"turned two", 1},
+                 {"second-round turned suit", 2},
+                 {"turned card held", 3},
+                 {"one seat holds all", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_guestQueue.Reset();
@@ -258,6 +269,24 @@ TEST_F(EuchreTableTest, GuestRefusesImpossibleDealsAndBids)
             coordinator.GetPlayer(s)->GetHandBytes(hand);
             if (c.damage == 0 && s == 2)
                 coordinator.GetPlayer(1)->GetHandBytes(hand);
+            if (c.damage == 3 && s == 2) {
+                // The turned card in place of one of seat 2's own.
+                for (int i = 0; i < 52; ++i)
+                    if (hand[i]) {
+                        hand[i] = 0;
+                        break;
+                    }
+                hand[turned.Index()] = 1;
+            }
+            if (c.damage == 4 && s == 1)
+                for (int t = 0; t < 4; ++t) {
+                    uint8_t other[52];
+                    coordinator.GetPlayer(t)->GetHandBytes(other);
+                    for (int i = 0; i < 52; ++i)
+                        hand[i] = hand[i] || other[i];
+                }
+            if (c.damage == 4 && s == 2)
+                std::fill(std::begin(hand), std::end(hand), uint8_t{0});
             Put(MakeHand(s, hand));
         }
         Put(MakeEmpty(MSG_BID_TURN));
