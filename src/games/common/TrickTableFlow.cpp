@@ -15,7 +15,7 @@ void CTrickTable::RunTrickLoop()
 {
     CMainFrame& f = Frame();
     while (Running()) {
-        if (f.m_trickCount == SeatCount()) {
+        if (f.m_trickCount >= TrickSize()) {
             f.m_trickCount = 0;
             if (!EndOfTrick())
                 return;
@@ -103,7 +103,7 @@ void CTrickTable::CardToTrick(int seat, double fromX, double fromY, CCard card)
     f.FlushDirtyRects();
     OnCardOnTrick(seat, card);
     ++f.m_trickCount;
-    f.m_currentSeat = (seat + 1) % SeatCount();
+    f.m_currentSeat = NextTrickSeat(seat);
 }
 
 bool CTrickTable::ShowTrickWon(int winner, int speaker, int event, int picture, bool inStatus)

@@ -43,6 +43,10 @@ protected:
     virtual void OnCardOnTrick(int /*seat*/, CCard /*card*/) {}
     virtual QString YourTurnText() const = 0;
     virtual QString WaitingForText(int seat) const = 0;
+    // Cards in a full trick and the seat after `seat` in the play: every seat round the
+    // table unless the game leaves one out (a lone hand).
+    virtual int TrickSize() const { return SeatCount(); }
+    virtual int NextTrickSeat(int seat) const { return (seat + 1) % SeatCount(); }
 
     // --- The loop and its steps ---
     // Runs the trick loop until the human's or a remote seat's turn, or the hand's end.

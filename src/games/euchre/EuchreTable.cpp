@@ -16,6 +16,7 @@
 #include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/euchre/EuchreDialogs.h"
 #include "games/euchre/EuchreRemotePlayer.h"
 #include "games/euchre/EuchreSaveCheck.h"
@@ -100,7 +101,9 @@ void WriteEuchreRules(const EuchreRules& r)
     write("DeckSize", r.deckSize);
 }
 
-CEuchreTable::CEuchreTable(CMainFrame& frame) : CGameTable(frame), m_engine(theDeck(), theRandom())
+CEuchreTable::CEuchreTable(CMainFrame& frame)
+    : CTrickTable(frame, m_ui, kGameEuchre, QStringLiteral("Vantrell - Euchre")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -117,18 +120,7 @@ void CEuchreTable::InstallDefaultUi()
         return dlg.exec() == IDOK ? dlg.GetSuit() : -1;
     };
     m_ui.chooseCharacters = [f](const QString& title, int count, int excluded, int chosen[3]) {
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, -1);
-        if (!loaded.ok) {
-            ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-        COpponentsDlg dlg(kGameEuchre, f, title, count, count, excluded);
-        const bool ok = dlg.exec() == QDialog::Accepted;
-        if (ok)
-            dlg.GetChosen(chosen[0], chosen[1], chosen[2]);
-        FreeCharacterPictures(g_pictures);
-        return ok;
+        return PickCharacters(*f, kGameEuchre, title, count, excluded, chosen);
     };
     m_ui.showScoreSheet = [this, f] {
         f->QueueVoicePeek();
@@ -140,25 +132,6 @@ void CEuchreTable::InstallDefaultUi()
         CEuchreRulesDlg dlg(f, rules, true);
         dlg.exec();
     };
-}
-
-bool CEuchreTable::Running() const
-{
-    return Frame().m_gameKind == kGameEuchre && !WaitsAborted();
-}
-
-QString CEuchreTable::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
-bool CEuchreTable::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndEuchreGame();
-    return true;
 }
 
 // --- Rules ---
@@ -175,94 +148,10 @@ void CEuchreTable::ChangeEuchreRules()
 
 // --- Start ---
 
-bool CEuchreTable::ChooseSeats(SeatRecord seats[4])
+void CEuchreTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        return true;
-    }
-    auto remote = [&](int s) { return f.m_coordinator && f.m_remoteSeat[s]; };
-    auto ask = [&](const QString& title, int count, int excluded, int chosen[3]) {
-        f.SetStatusMessage(title + QLatin1Char('.'));
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.chooseCharacters(title, count, excluded, chosen);
-        }
-        f.SetStatusMessage(QString());
-        return ok;
-    };
-    auto seatCharacter = [&](int s, int c) {
-        seats[s].name = IsValidCharacter(c) ? g_characters[c].name : "";
-        seats[s].playerId = c;
-        seats[s].character = c;
-    };
-    // The seats a computer character fills, in the order the selection fills them.
-    std::vector<int> free;
-    int partner = -1;
-    if (m_rules.teamPlay) {
-        if (!remote(2)) {
-            int chosen[3] = {-1, -1, -1};
-            if (!ask(QStringLiteral("Choose a partner"), 1, -1, chosen))
-                return false;
-            partner = chosen[0];
-            seatCharacter(2, partner);
-        }
-        for (int s : {1, 3})
-            if (!remote(s))
-                free.push_back(s);
-    } else {
-        for (int s = 1; s < 4; ++s)
-            if (!remote(s))
-                free.push_back(s);
-    }
-    if (!free.empty()) {
-        int chosen[3] = {-1, -1, -1};
-        const int n = static_cast<int>(free.size());
-        if (!ask(QStringLiteral("Choose your %1 opponents").arg(n), n, partner, chosen))
-            return false;
-        for (int i = 0; i < n; ++i)
-            seatCharacter(free[static_cast<size_t>(i)], chosen[i]);
-    }
-    for (int s = 1; s < 4; ++s)
-        if (remote(s))
-            seats[s] = f.m_seats[s];
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameEuchre);
-        g_coordinatorSession.SendRules(MSG_EUCHRE_RULES,
-                                       {m_rules.winningScore, m_rules.teamPlay, m_rules.deckSize});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CEuchreTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Euchre"));
-    f.SetGameKind(kGameEuchre);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
+    g_coordinatorSession.SendRules(MSG_EUCHRE_RULES,
+                                   {m_rules.winningScore, m_rules.teamPlay, m_rules.deckSize});
 }
 
 void CEuchreTable::NewEuchreGame()
@@ -273,11 +162,9 @@ void CEuchreTable::NewEuchreGame()
     if (f.m_guest) {
         CEuchreRemotePlayer reader(g_remotePlayer.GetQueue());
         EuchreRules r;
-        const int got = reader.ReceiveRules(&r.winningScore, &r.teamPlay, &r.deckSize);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead(
+                [&] { return reader.ReceiveRules(&r.winningScore, &r.teamPlay, &r.deckSize); }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -290,13 +177,15 @@ void CEuchreTable::NewEuchreGame()
     m_showAll = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (f.m_guest)
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-    if (!StartTable(seats))
+    SeatingPlan plan;
+    plan.pick = [this](const QString& title, int count, int excluded, int chosen[3]) {
+        return m_ui.chooseCharacters(title, count, excluded, chosen);
+    };
+    plan.partnerFirst = m_rules.teamPlay != 0;
+    plan.partnerStatus = QStringLiteral("Choose a partner.");
+    plan.guestStatus = QStringLiteral("Waiting for the coordinator to choose the players.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
 
     m_engine.SetupPlayers(seats);
@@ -304,6 +193,10 @@ void CEuchreTable::NewEuchreGame()
     f.m_euchreDisplayTrump = f.m_euchreDisplaySameColor = -1;
     m_turnedUp = 1;
     f.m_dealer = f.m_guest ? g_remotePlayer.ToLocalSeat(0) : 0;
+    if (f.m_dealer < 0) {
+        BadFrame();
+        return;
+    }
     if (!DealStep())
         return;
     StartBidding();
@@ -338,11 +231,9 @@ bool CEuchreTable::DealStep()
     if (f.m_guest) {
         m_engine.StartHand(f.m_dealer);
         CCard turned;
-        const int got = g_remotePlayer.ReceiveCard(&turned);
-        if (got != 0)
-            return !NetworkFailed(got);
-        if (!m_engine.IsInDeck(turned))
-            return !NetworkFailed(MSG_BAD_FRAME);
+        if (!GuestRead([&turned] { return g_remotePlayer.ReceiveCard(&turned); },
+                       [&] { return m_engine.IsInDeck(turned); }))
+            return false;
         m_engine.SetTurnedCard(turned);
     } else {
         m_engine.Deal(f.m_dealer);
@@ -356,29 +247,17 @@ bool CEuchreTable::DealStep()
             g_coordinatorSession.SendHand(s, *m_engine.GetPlayer(s));
     } else if (f.m_guest) {
         f.SetStatusMessage(QStringLiteral("Getting player information."));
-        // Five cards of the deck each, never one card in two places.
-        bool used[52] = {};
-        bool got[4] = {};
-        used[m_engine.GetTurnedCard().Index()] = true;
-        for (int i = 0; i < 4; ++i) {
-            int hand[52];
-            const int seat = g_remotePlayer.ReceiveHand(hand);
-            if (seat < 0)
-                return !NetworkFailed(-seat);
-            int count = 0;
-            bool ok = seat < 4 && !got[seat];
-            for (int c = 0; ok && c < 52; ++c) {
-                if (hand[c] == 0)
-                    continue;
-                ok = hand[c] == 1 && m_engine.IsInDeck(CCard::FromIndex(c)) && !used[c];
-                used[c] = true;
-                ++count;
+        if (!ReceiveDealtHands(
+                5, [this](int seat, const int hand[52]) { m_engine.SetHand(seat, hand); }))
+            return false;
+        // Five cards of this deck each, and the turned card in nobody's hand.
+        const CCard turned = m_engine.GetTurnedCard();
+        for (int s = 0; s < 4; ++s)
+            for (int c = 0; c < 52; ++c) {
+                const CCard card = CCard::FromIndex(c);
+                if (Player(s)->HasCard(card) && (card == turned || !m_engine.IsInDeck(card)))
+                    return !BadFrame();
             }
-            if (!ok || count != 5)
-                return !NetworkFailed(MSG_BAD_FRAME);
-            got[seat] = true;
-            m_engine.SetHand(seat, hand);
-        }
         f.SetStatusMessage(QString());
     }
     return Running();
@@ -395,26 +274,14 @@ void CEuchreTable::StartBidding()
 
 void CEuchreTable::EndEuchreGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameEuchre)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    m_engine.FreePlayers();
-    f.m_pickMode = false;
-    f.m_passMode = false;
-    f.m_waitRemoteBid = false;
-    f.m_waitRemotePlay = false;
-    f.m_pPassHand = nullptr;
-    f.m_euchreDisplayTrump = f.m_euchreDisplaySameColor = -1;
+    EndTable();
+}
+
+void CEuchreTable::OnTableEnded()
+{
+    Frame().m_euchreDisplayTrump = Frame().m_euchreDisplaySameColor = -1;
     m_turnedUp = 0;
     m_showAll = 0;
-    f.PassButton()->hide();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
 }
 
 // --- Bidding ---
@@ -434,17 +301,30 @@ void CEuchreTable::RecordBid(int seat, int bid, int suit, bool secondRound)
         EuchreApplyBid(m_engine, seat, bid, secondRound ? suit : -1, Frame().m_bidCount);
 }
 
+bool CEuchreTable::ReceiveBid(int seat, bool secondRound, int& bid, int& suit)
+{
+    Frame().SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
+                             QStringLiteral(" to bid."));
+    if (!GuestRead([&] { return g_remotePlayer.ReceiveChoicePair(&bid, &suit); },
+                   [&] { return ValidBid(bid, suit, secondRound); }))
+        return false;
+    if (!secondRound)
+        suit = -1;
+    RecordBid(seat, bid, suit, secondRound);
+    return true;
+}
+
 bool CEuchreTable::AnnounceBid(int seat, int bid, int suit, bool secondRound)
 {
     CMainFrame& f = Frame();
-    const int character = m_engine.GetPlayer(seat)->GetCharacter();
+    const int character = SeatCharacter(seat);
     if (bid > kEuchrePass) {
         const int event = secondRound ? TrumpPhrase(suit)
                                       : FirstRoundPhrase(EuchreFirstRoundBidKind(m_engine, seat));
         m_ui.say(seat, character, event, 3, true);
         if (bid == kEuchreAlone) {
             // A remote seat's lone bid gets a fixed pause, a local one the reading delay.
-            if (!WaitMilliseconds(f.m_remoteSeat[seat] ? 3000 : f.m_readDelay))
+            if (!WaitMilliseconds(f.m_remoteSeat[seat] ? 3000 : f.m_readDelay) || !Running())
                 return false;
             m_ui.say(seat, character, PHRASE_GO_ALONE, 3, true);
         }
@@ -459,10 +339,8 @@ bool CEuchreTable::AskHumanBid(int bidsMade, int& bid, int& suit)
     CMainFrame& f = Frame();
     if (f.m_guest) {
         f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-        const int got = g_remotePlayer.ReceiveTurn();
-        if (got != 0)
-            return !NetworkFailed(got);
-        f.SetStatusMessage(QString());
+        if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
+            return false;
     }
     const bool second = EuchreInSecondRound(bidsMade);
     bid = kEuchrePass;
@@ -470,23 +348,29 @@ bool CEuchreTable::AskHumanBid(int bidsMade, int& bid, int& suit)
     {
         CInputHold hold;
         bool made;
+        // While a question is up the status bar says what it asks, not whom we waited for.
         if (second) {
+            f.SetStatusMessage(QStringLiteral("Choose a suit or pass."));
             suit = m_ui.chooseTrump(m_engine.GetTurnedCard().suit);
             made = ValidBid(kEuchreMake, suit, true);
             if (!made)
                 suit = -1;
         } else {
-            made = m_ui.askBid(FirstRoundQuestion(EuchreFirstRoundBidKind(m_engine, 0))) == IDYES;
+            const QString question = FirstRoundQuestion(EuchreFirstRoundBidKind(m_engine, 0));
+            f.SetStatusMessage(question);
+            made = m_ui.askBid(question) == IDYES;
         }
-        if (made) {
+        if (made && m_engine.GetTeamPlay()) {
+            const QString alone = QStringLiteral("Do you want to play alone?");
+            f.SetStatusMessage(alone);
+            bid = m_ui.askBid(alone) == IDYES ? kEuchreAlone : kEuchreMake;
+        } else if (made) {
             bid = kEuchreMake;
-            if (m_engine.GetTeamPlay() &&
-                m_ui.askBid(QStringLiteral("Do you want to play alone?")) == IDYES)
-                bid = kEuchreAlone;
         }
     }
     if (!Running())
         return false;
+    f.SetStatusMessage(QString());
     RecordBid(0, bid, suit, second);
     if (f.m_coordinator)
         g_coordinatorSession.SendChoice(0, bid, suit, false);
@@ -510,19 +394,8 @@ void CEuchreTable::EuchreBidRound1()
         if (s != 0) {
             int bid = kEuchrePass, suit = -1;
             if (f.m_guest) {
-                f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(s) +
-                                   QStringLiteral(" to bid."));
-                const int got = g_remotePlayer.ReceiveChoicePair(&bid, &suit);
-                if (got != 0) {
-                    NetworkFailed(got);
+                if (!ReceiveBid(s, false, bid, suit))
                     return;
-                }
-                if (!ValidBid(bid, -1, false)) {
-                    NetworkFailed(MSG_BAD_FRAME);
-                    return;
-                }
-                suit = -1;
-                RecordBid(s, bid, suit, false);
             } else if (f.m_coordinator && f.m_remoteSeat[s]) {
                 f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(s) +
                                    QStringLiteral(" to bid."));
@@ -557,24 +430,18 @@ void CEuchreTable::EuchreBidRound2()
         const int s = f.m_currentSeat;
         if (s != 0) {
             int bid = kEuchrePass, suit = -1;
-            f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(s) +
-                               QStringLiteral(" to bid."));
             if (f.m_guest) {
-                const int got = g_remotePlayer.ReceiveChoicePair(&bid, &suit);
-                if (got != 0) {
-                    NetworkFailed(got);
+                if (!ReceiveBid(s, true, bid, suit))
                     return;
-                }
-                if (!ValidBid(bid, suit, true)) {
-                    NetworkFailed(MSG_BAD_FRAME);
-                    return;
-                }
-                RecordBid(s, bid, suit, true);
             } else if (f.m_coordinator && f.m_remoteSeat[s]) {
+                f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(s) +
+                                   QStringLiteral(" to bid."));
                 f.m_waitRemoteBid = true;
                 g_coordinatorSession.SendBidTurn(s);
                 return;
             } else {
+                f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(s) +
+                                   QStringLiteral(" to bid."));
                 suit = m_engine.DecideTrump(s);
                 if (suit >= 0)
                     bid = m_engine.IsAlone() ? kEuchreAlone : kEuchreMake;
@@ -648,6 +515,12 @@ void CEuchreTable::OnEuchreRemoteBid(int seat, int bid, int suit)
 
 // --- The dealer's swap and the start of play ---
 
+int CEuchreTable::AwaitedRemoteSeat() const
+{
+    const CMainFrame& f = Frame();
+    return m_turnedUp && f.m_waitRemotePlay ? f.m_dealer : -1;
+}
+
 void CEuchreTable::StartPlay()
 {
     CMainFrame& f = Frame();
@@ -667,16 +540,13 @@ void CEuchreTable::StartPlay()
         return;
     }
     const int dealer = f.m_dealer;
-    // The swap is the dealer's move: the remote-move gate and a saved game see its seat.
+    // The swap is the dealer's move, as a saved game records it.
     f.m_currentSeat = dealer;
     if (dealer == 0) {
         if (f.m_guest) {
             f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-            const int got = g_remotePlayer.ReceiveTurn();
-            if (got != 0) {
-                NetworkFailed(got);
+            if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                 return;
-            }
         }
         f.SetStatusMessage(QStringLiteral("Choose card to swap with flipped card."));
         f.BeginPassSelection(m_engine.GetPlayer(0));
@@ -686,15 +556,9 @@ void CEuchreTable::StartPlay()
                        QStringLiteral(" to swap cards."));
     CCard discard;
     if (f.m_guest) {
-        const int got = g_remotePlayer.ReceiveCard(&discard);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&discard] { return g_remotePlayer.ReceiveCard(&discard); },
+                       [&] { return discard.IsValid() && Player(dealer)->HasCard(discard); }))
             return;
-        }
-        if (!m_engine.GetPlayer(dealer)->HasCard(discard)) {
-            NetworkFailed(MSG_BAD_FRAME);
-            return;
-        }
     } else if (f.m_coordinator && f.m_remoteSeat[dealer]) {
         g_coordinatorSession.SendGo(dealer);
         f.m_waitRemotePlay = true;
@@ -719,6 +583,8 @@ void CEuchreTable::FinishSwap(CCard discard)
     const HandLayout to = f.LayoutHand(dealer, m_engine.GetPlayer(dealer)->GetCardCount());
     f.AnimateCardFace(f.S(kTurnedX), f.S(kTurnedY), to.right - f.Scale().cardW,
                       to.bottom - f.Scale().cardH, turned, false);
+    if (!HasSeats())
+        return;
     m_engine.DealerSwap(dealer, discard);
     f.DrawHand(*m_engine.GetPlayer(dealer), dealer, false);
     f.FlushDirtyRects();
@@ -778,189 +644,83 @@ void CEuchreTable::OnEuchrePassButton()
 
 void CEuchreTable::EuchrePlayTricks()
 {
+    RunTrickLoop();
+}
+
+int CEuchreTable::TrickSize() const
+{
+    return EuchreTrickSize(m_engine);
+}
+
+int CEuchreTable::NextTrickSeat(int seat) const
+{
+    return EuchreNextSeat(m_engine, seat);
+}
+
+QPoint CEuchreTable::TrickSpot(int seat) const
+{
+    return QPoint(kTrickX[seat], kTrickY[seat]);
+}
+
+CCard CEuchreTable::PlayComputerCard(int seat)
+{
+    return Frame().m_trickCount == 0 ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
+}
+
+bool CEuchreTable::EndOfTrick()
+{
     CMainFrame& f = Frame();
-    while (Running()) {
-        if (f.m_trickCount >= EuchreTrickSize(m_engine)) {
-            f.SetStatusMessage(QString());
-            f.m_trickCount = 0;
-            const CCard best = m_engine.WinningCard();
-            const int winner = m_engine.TrickWinner();
-            DrawEuchreSeatPanels();
-            f.FlushDirtyRects();
-            f.m_currentSeat = winner;
-            if (winner != 0) {
-                const int event = m_engine.IsRightBower(best)  ? PHRASE_RIGHT_BOWER
-                                  : m_engine.IsLeftBower(best) ? PHRASE_LEFT_BOWER
-                                                               : PHRASE_TRICK_WON;
-                m_ui.say(winner, m_engine.GetPlayer(winner)->GetCharacter(), event, 0, true);
-            }
-            {
-                CInputHold hold;
-                m_ui.notice(SeatName(winner) + QStringLiteral(" won the trick."));
-            }
-            if (winner != 0)
-                m_ui.hideBalloon(winner);
-            if (!Running())
-                return;
-            if (EuchreHandOver(m_engine, winner)) {
-                EndOfHand();
-                return;
-            }
-            m_engine.StartTrick(winner);
-            f.m_leader = winner;
-            DrawEuchreTrick();
-            f.FlushDirtyRects();
-            continue;
-        }
-
-        const int seat = f.m_currentSeat;
-        if (seat == 0) {
-            if (f.m_guest) {
-                f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
-                    return;
-                }
-            }
-            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-            EuchreAutoMouse();
-            f.m_pickMode = true;
-            f.SetStatusMessage(QStringLiteral("Select a card to play."));
-            return;
-        }
-
-        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(seat) +
-                           QStringLiteral(" to play a card."));
-        CCard card;
-        if (f.m_guest) {
-            const int got = g_remotePlayer.ReceiveCard(&card);
-            if (got != 0) {
-                NetworkFailed(got);
-                return;
-            }
-            if (!m_engine.PlayCard(seat, card)) {
-                NetworkFailed(MSG_BAD_FRAME);
-                return;
-            }
-        } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
-            g_coordinatorSession.SendGo(seat);
-            f.m_waitRemotePlay = true;
-            return;
-        } else {
-            const bool leading = f.m_trickCount == 0;
-            card = leading ? m_engine.ChooseLead(seat) : m_engine.ChooseFollow(seat);
-            if (card.IsEmpty()) {
-                if (leading) {
-                    CInputHold hold;
-                    m_ui.message(QStringLiteral("ERROR: No card chosen!"));
-                }
-                // The trick still needs a card from this seat: its first legal one.
-                const CPlayer* p = m_engine.GetPlayer(seat);
-                for (int i = 0; i < 52 && card.IsEmpty(); ++i)
-                    if (p->HasCard(CCard::FromIndex(i)) &&
-                        m_engine.IsLegalPlay(seat, CCard::FromIndex(i)) &&
-                        m_engine.PlayCard(seat, CCard::FromIndex(i)))
-                        card = CCard::FromIndex(i);
-                if (card.IsEmpty())
-                    return;
-            }
-            if (f.m_coordinator)
-                g_coordinatorSession.SendCard(seat, card, -1, false);
-        }
-        FlyFromSeat(seat, card);
+    f.SetStatusMessage(QString());
+    const CCard best = m_engine.WinningCard();
+    const int winner = m_engine.TrickWinner();
+    const int event = m_engine.IsRightBower(best)  ? PHRASE_RIGHT_BOWER
+                      : m_engine.IsLeftBower(best) ? PHRASE_LEFT_BOWER
+                                                   : PHRASE_TRICK_WON;
+    if (!ShowTrickWon(winner, winner != 0 ? winner : -1, event, 0, false))
+        return false;
+    if (EuchreHandOver(m_engine, winner)) {
+        EndOfHand();
+        return false;
     }
-}
-
-void CEuchreTable::FlyFromSeat(int seat, CCard card)
-{
-    CMainFrame& f = Frame();
-    const HandLayout from = f.LayoutHand(seat, m_engine.GetPlayer(seat)->GetCardCount() + 1);
-    AfterCard(seat, from.right - f.Scale().cardW, from.bottom - f.Scale().cardH, card);
-}
-
-void CEuchreTable::AfterCard(int seat, double fromX, double fromY, CCard card)
-{
-    CMainFrame& f = Frame();
-    f.DrawHand(*m_engine.GetPlayer(seat), seat, false);
-    f.FlushDirtyRects();
-    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    m_engine.StartTrick(winner);
+    f.m_leader = winner;
     DrawEuchreTrick();
     f.FlushDirtyRects();
-    ++f.m_trickCount;
-    f.m_currentSeat = EuchreNextSeat(m_engine, seat);
+    return true;
 }
 
-CCard CEuchreTable::HumanCardAt(int k) const
+std::vector<CCard> CEuchreTable::HumanDisplayOrder() const
 {
     const CMainFrame& f = Frame();
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    const std::vector<CCard> order =
-        HandDisplayOrder(HandOrder::Euchre, f.m_euchreDisplayTrump, f.m_euchreDisplaySameColor);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
+    return HandDisplayOrder(HandOrder::Euchre, f.m_euchreDisplayTrump, f.m_euchreDisplaySameColor);
 }
 
 bool CEuchreTable::IsEuchreCardPlayable(int k) const
 {
-    const CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameEuchre || !f.m_pickMode)
-        return false;
-    const CCard card = HumanCardAt(k);
-    return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
+    return IsTrickCardPlayable(k);
 }
 
 void CEuchreTable::OnEuchreCardClick(int k)
 {
-    CMainFrame& f = Frame();
-    if (!IsEuchreCardPlayable(k) || f.m_currentSeat != 0)
-        return;
-    const CCard card = HumanCardAt(k);
-    const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
-    if (!m_engine.PlayCard(0, card))
-        return;
-    f.m_pickMode = false;
-    f.SetStatusMessage(QString());
-    if (f.m_coordinator)
-        g_coordinatorSession.SendCard(0, card, -1, false);
-    else if (f.m_guest)
-        g_guestSession.SendCard(card, -1);
-    const double x = f.m_handLayout.left + f.m_handLayout.stepX * (countBefore - k - 1);
-    AfterCard(0, x, f.m_handLayout.top, card);
-    EuchrePlayTricks();
+    OnTrickCardClick(k);
 }
 
 void CEuchreTable::OnEuchreRemoteCard(int seat, CCard card)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameEuchre || !f.m_coordinator || !f.m_waitRemotePlay || seat < 1 ||
-        seat > 3 || seat != f.m_currentSeat || !f.m_remoteSeat[seat])
-        return;
-    if (m_turnedUp) {
-        // The dealer's discard: any card it holds.
-        if (seat != f.m_dealer || !m_engine.GetPlayer(seat)->HasCard(card))
-            return;
-        f.m_waitRemotePlay = false;
-        FinishSwap(card);
-        g_coordinatorSession.SendCard(seat, card, -1, false);
-        BeginTricks();
+    if (!m_turnedUp) {
+        OnTrickRemoteCard(seat, card);
         return;
     }
-    if (!m_engine.IsLegalPlay(seat, card))
+    // The dealer's discard: any card it holds.
+    if (f.m_gameKind != kGameEuchre || !f.m_coordinator || !f.m_waitRemotePlay ||
+        seat != f.m_dealer || seat < 1 || seat > 3 || !f.m_remoteSeat[seat] || !card.IsValid() ||
+        !Player(seat)->HasCard(card))
         return;
     f.m_waitRemotePlay = false;
-    if (!m_engine.PlayCard(seat, card))
-        return;
+    FinishSwap(card);
     g_coordinatorSession.SendCard(seat, card, -1, false);
-    FlyFromSeat(seat, card);
-    EuchrePlayTricks();
+    BeginTricks();
 }
 
 void CEuchreTable::OnEuchreSeatLost(int seat)
@@ -969,8 +729,6 @@ void CEuchreTable::OnEuchreSeatLost(int seat)
     if (f.m_gameKind != kGameEuchre || seat < 1 || seat > 3)
         return;
     f.m_remoteSeat[seat] = false;
-    if (seat != f.m_currentSeat)
-        return;
     // The computer plays the seat from where it stood.
     if (f.m_waitRemotePlay && m_turnedUp && seat == f.m_dealer) {
         f.m_waitRemotePlay = false;
@@ -981,7 +739,7 @@ void CEuchreTable::OnEuchreSeatLost(int seat)
         BeginTricks();
         return;
     }
-    if (f.m_waitRemoteBid) {
+    if (f.m_waitRemoteBid && seat == f.m_currentSeat) {
         f.m_waitRemoteBid = false;
         if (EuchreInSecondRound(f.m_bidCount))
             EuchreBidRound2();
@@ -989,27 +747,12 @@ void CEuchreTable::OnEuchreSeatLost(int seat)
             EuchreBidRound1();
         return;
     }
-    if (f.m_waitRemotePlay) {
-        f.m_waitRemotePlay = false;
-        EuchrePlayTricks();
-    }
+    OnTrickSeatLost(seat);
 }
 
 void CEuchreTable::EuchreAutoMouse()
 {
-    CMainFrame& f = Frame();
-    if (!g_autoMouse)
-        return;
-    const CPlayer* p = m_engine.GetPlayer(0);
-    const int count = p->GetCardCount();
-    // AutoMouse counts from the left-most card.
-    for (int index = 0; index < count; ++index) {
-        const CCard c = HumanCardAt(count - 1 - index);
-        if (m_engine.IsLegalPlay(0, c)) {
-            f.PointToHandCard(index);
-            return;
-        }
-    }
+    PointAtFirstLegal([this](CCard c) { return m_engine.IsLegalPlay(0, c); });
 }
 
 // --- End of a hand and of the game ---
@@ -1036,52 +779,19 @@ void CEuchreTable::EndOfHand()
 
 void CEuchreTable::EndOfGame(int winner)
 {
-    CMainFrame& f = Frame();
     const bool team = m_engine.GetTeamPlay() != 0;
-    auto won = [&](int s) { return team ? s % 2 == winner : s == winner; };
+    bool won[4];
     for (int s = 0; s < 4; ++s)
-        if (won(s))
-            m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), true);
-    for (int s = 0; s < 4; ++s)
-        if (!won(s))
-            m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), false);
-    const QString text =
+        won[s] = team ? s % 2 == winner : s == winner;
+    FinishGame(
+        won,
         team ? QStringLiteral("%1 and %2 won the game.").arg(SeatName(winner), SeatName(winner + 2))
-             : QStringLiteral("%1 won the game.").arg(SeatName(winner));
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(won(0));
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameEuchre)
-        return;
-    if (again)
-        NextEuchreGame();
-    else
-        EndEuchreGame();
+             : QStringLiteral("%1 won the game.").arg(SeatName(winner)));
 }
 
 // --- Drawing ---
 
-void CEuchreTable::DrawAllHands()
+void CEuchreTable::DrawEuchreHands()
 {
     CMainFrame& f = Frame();
     for (int s = 0; s < 4; ++s) {
@@ -1099,10 +809,10 @@ void CEuchreTable::DrawAllHands()
 void CEuchreTable::DrawEuchreTable()
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || m_engine.GetPlayer(0) == nullptr)
+    if (!f.HasSurface() || !HasSeats())
         return;
     f.Surface().FillRect(f.Surface().Rect(), g_backColor);
-    DrawAllHands();
+    DrawEuchreHands();
     DrawEuchreTrick();
     DrawEuchreSeatPanels();
     f.Surface().BlitToWindow();
@@ -1111,105 +821,57 @@ void CEuchreTable::DrawEuchreTable()
 void CEuchreTable::DrawEuchreTrick()
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || !m_engine.GetPlayer(0))
+    if (!f.HasSurface() || !HasSeats())
         return;
     const int W = f.Scale().cardW, H = f.Scale().cardH;
     const QRect area(QPoint(f.S(251), f.S(131)), QPoint(f.S(319) + W, f.S(199) + H));
-    f.Surface().FillRect(area, g_backColor);
     if (m_turnedUp) {
+        f.Surface().FillRect(area, g_backColor);
         const CCard turned = m_engine.GetTurnedCard();
         if (turned.IsValid())
             f.DrawCardFace(f.S(kTurnedX), f.S(kTurnedY), turned);
         f.AddDirtyRect(area);
         return;
     }
-    const CCard* trick = m_engine.GetTrick();
-    const int leader = m_engine.GetLeader();
-    for (int i = 0; i < 4; ++i) {
-        const int s = (leader + i) % 4;
-        if (!trick[s].IsEmpty())
-            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
-    }
+    const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
+    DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(15);
-    f.Surface().DrawText(f.S(280), f.S(170) + H + 10, QStringLiteral("Trump:"), font,
-                         QColor(0, 0, 0));
-    // The suit's sign in its colour, 12 pixels square.
-    static const char16_t kSigns[4] = {u'\u2663', u'\u2666', u'\u2660', u'\u2665'};
+    font.setPixelSize(std::max(1, f.S(15)));
+    const QString label = QStringLiteral("Trump:");
+    const int labelX = f.S(280), labelY = f.S(180) + H;
+    f.Surface().DrawText(labelX, labelY, label, font, QColor(0, 0, 0));
+    // The symbol at its scaled size on a white ground, so a black suit shows on the felt,
+    // and never over the label however the font measures.
+    const int size = f.S(12);
+    const int x =
+        std::max(f.S(330), labelX + CTableSurface::TextExtent(label, font).width() + f.S(6));
+    const int y = f.S(182) + H;
     const int trump = m_engine.GetTrump();
     if (trump >= 0 && trump < 4) {
-        QFont sign(font);
-        sign.setPixelSize(12);
-        const bool red = trump == kDiamonds || trump == kHearts;
-        f.Surface().DrawTextInRect(QRect(f.S(330), f.S(182) + H, 12, 12), Qt::AlignCenter,
-                                   QString(QChar(kSigns[trump])), sign,
-                                   red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        f.Surface().FillRect(QRect(x - 2, y - 2, size + 4, size + 4), QColor(255, 255, 255));
+        DrawSuitSymbol(f.Surface(), x, y, size, trump);
     }
-    f.AddDirtyRect(area);
 }
 
 void CEuchreTable::DrawEuchreSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawEuchreSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CEuchreTable::DrawEuchreSeatPanel(int seat)
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
+    if (!f.HasSurface() || seat < 0 || seat > 3 || !HasSeats())
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(200)), QPoint(W + f.S(170), f.S(255)));
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(200)), QPoint(f.S(552), f.S(255)));
-        break;
-    }
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
-    QString lines[2] = {SeatName(seat), QString()};
-    const int lineCount = m_engine.IsSittingOut(seat) ? 1 : 2;
-    if (lineCount == 2)
-        lines[1] = QStringLiteral("Tricks Taken: %1").arg(m_engine.GetTricks(seat));
-    const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
-    const int lineY[2] = {nameY, nameY + f.S(20)};
-    // A long name runs past the box; what was drawn last time is cleared too.
-    QRect drawn;
-    QRect places[2];
-    for (int i = 0; i < lineCount; ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i], font);
-        int x = 0;
-        switch (seat) {
-        case 0:
-        case 2:
-            x = f.S(310) - size.width() / 2;
-            break;
-        case 1:
-            x = W + f.S(20);
-            break;
-        default:
-            x = f.S(550) - size.width();
-            break;
-        }
-        places[i] = QRect(QPoint(x, lineY[i]), size);
-        drawn |= places[i];
-    }
-    const QRect cleared = box | m_panelText[seat];
-    f.Surface().FillRect(cleared, g_backColor);
-    for (int i = 0; i < lineCount; ++i)
-        f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
-    m_panelText[seat] = drawn;
-    f.AddDirtyRect(cleared | drawn);
+    static const QRect kBoxes[4] = {
+        QRect(QPoint(200, 280), QPoint(440, 325)), QRect(QPoint(20, 200), QPoint(170, 255)),
+        QRect(QPoint(200, 90), QPoint(440, 131)), QRect(QPoint(410, 200), QPoint(552, 255))};
+    // A seat that sits out has no tricks line.
+    const QString tricks = m_engine.IsSittingOut(seat)
+                               ? QString()
+                               : QStringLiteral("Tricks Taken: %1").arg(m_engine.GetTricks(seat));
+    DrawTwoLineSeatPanel(f, seat, ScaledPanelBox(f, seat, kBoxes), SeatName(seat), tricks,
+                         m_panelText[seat]);
 }
 
 // --- Saved game ---
@@ -1218,8 +880,7 @@ bool CEuchreTable::SaveEuchreGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameEuchre || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        !(f.m_pickMode || f.m_passMode))
+    if (!CanSaveNow(f.m_pickMode || f.m_passMode))
         return false;
     WriteSavedGameHeader(out, kGameEuchre);
     m_engine.Save(out);

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TrickTableFlow.h"
 #include "games/euchre/EuchreEngine.h"
 #include "games/euchre/EuchreRules.h"
 
@@ -31,7 +31,7 @@ void WriteEuchreRules(const EuchreRules& rules);
 
 // The Euchre game on the main frame: the deal, both bidding rounds, the dealer's swap,
 // the tricks, the score sheet, the game end, the multiplayer branches and the saved game.
-class CEuchreTable : public CGameTable
+class CEuchreTable : public CTrickTable
 {
 public:
     explicit CEuchreTable(CMainFrame& frame);
@@ -41,9 +41,6 @@ public:
     const EuchreRules& Rules() const { return m_rules; }
     bool ShowAll() const { return m_showAll != 0; }
     bool TurnedUp() const { return m_turnedUp != 0; }
-    // The card at hand position k of the human's hand, counted from the right-most card
-    // (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
 
     // CGameTable hooks.
     void NewGame() override { NewEuchreGame(); }
@@ -64,6 +61,11 @@ public:
         OnEuchreRemoteBid(seat, value, second);
     }
     void OnSeatLost(int seat) override { OnEuchreSeatLost(seat); }
+    // The dealer's swap is the dealer's move whoever leads.
+    int AwaitedRemoteSeat() const override;
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
+    // Once trump is made the bowers head the trump suit.
+    std::vector<CCard> HumanDisplayOrder() const override;
 
     void NewEuchreGame();
     void NextEuchreGame();
@@ -87,10 +89,7 @@ public:
     bool ResumeEuchreGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     // Deals (or receives) a hand with the current dealer; false when the game ended.
     bool DealStep();
     // A new deal with the next dealer and the first round of its bidding.
@@ -99,6 +98,8 @@ private:
     // The phrase of a bid in the seat's balloon; false when the window is closing.
     bool AnnounceBid(int seat, int bid, int suit, bool secondRound);
     bool AskHumanBid(int bidsMade, int& bid, int& suit);
+    // A guest reads the bid of seat s from the coordinator; false when the table ended.
+    bool ReceiveBid(int seat, bool secondRound, int& bid, int& suit);
     bool ValidBid(int bid, int suit, bool secondRound) const;
     void RecordBid(int seat, int bid, int suit, bool secondRound);
     void PassedOut();
@@ -107,13 +108,34 @@ private:
     // The dealer's discard is known: the turned card joins the dealer's hand.
     void FinishSwap(CCard discard);
     void BeginTricks();
-    void AfterCard(int seat, double fromX, double fromY, CCard card);
-    void FlyFromSeat(int seat, CCard card);
     void EndOfHand();
     void EndOfGame(int winner);
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
-    void DrawAllHands();
+    void DrawEuchreHands();
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override;
+    void NextGame() override { NextEuchreGame(); }
+    void PlayTricks() override { EuchrePlayTricks(); }
+    bool IsLegalFor(int seat, CCard card) const override
+    {
+        return m_engine.IsLegalPlay(seat, card);
+    }
+    bool PlayCardFor(int seat, CCard card) override { return m_engine.PlayCard(seat, card); }
+    CCard PlayComputerCard(int seat) override;
+    bool EndOfTrick() override;
+    QPoint TrickSpot(int seat) const override;
+    void DrawTrick() override { DrawEuchreTrick(); }
+    void DrawSeatPanels() override { DrawEuchreSeatPanels(); }
+    void HumanAutoMouse() override { EuchreAutoMouse(); }
+    QString YourTurnText() const override { return QStringLiteral("Select a card to play."); }
+    QString WaitingForText(int seat) const override
+    {
+        return QStringLiteral("Waiting for ") + SeatName(seat) + QStringLiteral(" to play a card.");
+    }
+    int TrickSize() const override;
+    int NextTrickSeat(int seat) const override;
 
     EuchreTableUi m_ui;
     CEuchreEngine m_engine;

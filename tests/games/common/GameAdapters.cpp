@@ -157,11 +157,12 @@ GameAdapter Hearts()
 GameAdapter SpadesAdapter();
 GameAdapter OhHellAdapter();
 GameAdapter AuctionPitch();
+GameAdapter EuchreAdapter();
 
 const std::vector<GameAdapter>& GameAdapters()
 {
     static const std::vector<GameAdapter> adapters = {
-        Whist(), Hearts(), SpadesAdapter(), OhHellAdapter(), AuctionPitch(),
+        Whist(), Hearts(), SpadesAdapter(), OhHellAdapter(), AuctionPitch(), EuchreAdapter(),
     };
     return adapters;
 }

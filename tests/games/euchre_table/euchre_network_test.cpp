@@ -1,4 +1,6 @@
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "dialogs/MessageBox.h"
 #include "euchre_table_fixture.h"
@@ -112,6 +114,8 @@ TEST_F(EuchreCoordinatorTest, RemoteBidsAndCardsAreCheckedAndLostSeatsPlayOn)
     ASSERT_TRUE(f.m_waitRemotePlay);
     EXPECT_EQ(f.m_currentSeat, 1);
     EXPECT_EQ(f.StatusMessage(), "Waiting for Guest 1 to swap cards.");
+    // The frame's gate takes the discard from the dealer, whoever leads.
+    EXPECT_EQ(m_table->AwaitedRemoteSeat(), 1);
     const CPlayer* dealer = Engine().GetPlayer(1);
     const CCard turned = Engine().GetTurnedCard();
     Card(2, HeldCard(*Engine().GetPlayer(2)));
@@ -122,6 +126,7 @@ TEST_F(EuchreCoordinatorTest, RemoteBidsAndCardsAreCheckedAndLostSeatsPlayOn)
     EXPECT_TRUE(Engine().IsPickedUp());
     EXPECT_TRUE(dealer->HasCard(turned) || dealer->GetCardCount() < 5);
     EXPECT_FALSE(m_table->TurnedUp());
+    EXPECT_EQ(m_table->AwaitedRemoteSeat(), -1);
 
     // Play goes on; seat 2 leads. A card it does not hold is refused.
     ASSERT_TRUE(f.m_waitRemotePlay);
@@ -244,8 +249,14 @@ TEST_F(EuchreTableTest, GuestRefusesImpossibleDealsAndBids)
     struct Case
     {
         const char* what;
-        int damage; // 0 a card in two hands, 1 a turned card outside the deck, 2 a bid
-    } cases[] = {{"card in two hands", 0}, {"turned two", 1}, {"second-round turned suit", 2}};
+        // 0 a card in two hands, 1 a turned card outside the deck, 2 a bid, 3 the turned
+        // card also in a hand, 4 one seat holding every card and another none
+        int damage;
+    } cases[] = {{"card in two hands", 0},
+                 {"turned two", 1},
+                 {"second-round turned suit", 2},
+                 {"turned card held", 3},
+                 {"one seat holds all", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_guestQueue.Reset();
@@ -258,6 +269,24 @@ TEST_F(EuchreTableTest, GuestRefusesImpossibleDealsAndBids)
             coordinator.GetPlayer(s)->GetHandBytes(hand);
             if (c.damage == 0 && s == 2)
                 coordinator.GetPlayer(1)->GetHandBytes(hand);
+            if (c.damage == 3 && s == 2) {
+                // The turned card in place of one of seat 2's own.
+                for (int i = 0; i < 52; ++i)
+                    if (hand[i]) {
+                        hand[i] = 0;
+                        break;
+                    }
+                hand[turned.Index()] = 1;
+            }
+            if (c.damage == 4 && s == 1)
+                for (int t = 0; t < 4; ++t) {
+                    uint8_t other[52];
+                    coordinator.GetPlayer(t)->GetHandBytes(other);
+                    for (int i = 0; i < 52; ++i)
+                        hand[i] = hand[i] || other[i];
+                }
+            if (c.damage == 4 && s == 2)
+                std::fill(std::begin(hand), std::end(hand), uint8_t{0});
             Put(MakeHand(s, hand));
         }
         Put(MakeEmpty(MSG_BID_TURN));
@@ -352,6 +381,58 @@ TEST_F(EuchreTableTest, GuestGoingAloneReadsTheDealersDiscardAndPlaysThreeCardTr
     delete answer;
     EXPECT_EQ(onTrick, 3);
     EXPECT_EQ(f.GameKind(), 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
+} // namespace
+
+namespace {
+
+// Game, Quit confirmed while the guest waits for another seat's bid, with that bid already
+// on its way: the bid must find the table gone, not be announced by a freed seat.
+TEST_F(EuchreTableTest, QuitOnAGuestWithABidQueuedEndsTheTableCleanly)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    CRandom random(5);
+    CDeck deck(random);
+    CEuchreEngine coordinator(deck, random);
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Max", 7, 7}, {"Ann", 21, 5}, {"Sue", 8, 8}};
+    coordinator.SetupPlayers(seats);
+    coordinator.SetDeckSize(32);
+    coordinator.Deal(0);
+    Put(MakeRules(MSG_EUCHRE_RULES, {10, 1, 32}));
+    Put(MakeSeating(seats[0], seats[1], 2));
+    Put(MakeSeating(seats[2], seats[3], 2));
+    Put(MakeCard(MSG_CARD, coordinator.GetTurnedCard(), -1));
+    for (int s = 0; s < 4; ++s) {
+        uint8_t hand[52];
+        coordinator.GetPlayer(s)->GetHandBytes(hand);
+        Put(MakeHand(s, hand));
+    }
+    bool quitAsked = false;
+    QTimer::singleShot(0, [&] {
+        // The coordinator's seat deals; the seat after it bids first.
+        ASSERT_EQ(f.GameKind(), kGameEuchre);
+        EXPECT_EQ(f.m_currentSeat, 3);
+        EXPECT_EQ(f.StatusMessage().toStdString(),
+                  "Waiting for " + Engine().GetPlayer(3)->GetName() + " to bid.");
+        Put(MakeChoice(0, -1));
+        AnswerNextBox(Qt::Key_Return);
+        f.OnCommand(ID_GAME_QUIT);
+        g_guestQueue.Put(EncodeNetMessage(MakeEmpty(MSG_CLOSED_LOCALLY)).data());
+        quitAsked = true;
+    });
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_EUCHRE);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(quitAsked);
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(Engine().GetPlayer(0), nullptr);
+    EXPECT_EQ(f.m_bidCount, 0);
+    EXPECT_TRUE(messages.empty());
     f.m_guest = false;
     g_guestQueue.Reset();
 }

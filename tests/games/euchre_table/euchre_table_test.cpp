@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "characters/Phrases.h"
 #include "euchre_table_fixture.h"
@@ -232,6 +233,39 @@ TEST_F(EuchreTableTest, TheSecondRoundSuitIsNamedWithoutTheTurnedSuitAndNoSwap)
     EXPECT_EQ(questions.back(), "Do you want to play alone?");
 }
 
+// Whenever the table waits for the player, the status bar says what is asked, never
+// whom the table waited for last.
+TEST_F(EuchreTableTest, WhileTheTableWaitsForThePlayerTheStatusSaysWhatIsAsked)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    std::vector<std::string> wrong;
+    auto check = [&](const QString& expected) {
+        if (f.StatusMessage() != expected)
+            wrong.push_back(expected.toStdString() + " / " + f.StatusMessage().toStdString());
+    };
+    answerBid = [&](const QString& question) {
+        check(question);
+        return IDNO;
+    };
+    // Pass in the second round until the third time it comes, then name a suit.
+    nameTrump = [&](int excluded) {
+        check(QStringLiteral("Choose a suit or pass."));
+        return trumpAsked.size() < 3 ? -1 : (excluded + 1) % 4;
+    };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] {
+        if (f.m_pickMode)
+            check(QStringLiteral("Select a card to play."));
+        if (f.m_passMode)
+            check(QStringLiteral("Choose card to swap with flipped card."));
+        return trumpAsked.size() >= 3 && f.m_pickMode;
+    });
+    EXPECT_GE(trumpAsked.size(), 3u);
+    EXPECT_FALSE(questions.empty());
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+}
+
 // The click order: from the right-most card hearts, spades, diamonds, clubs, low to high,
 // with both bowers after the ace of trump once it is made.
 TEST_F(EuchreTableTest, HandOrderPutsTheBowersAtTheHeadOfTrump)
@@ -289,6 +323,56 @@ TEST_F(EuchreTableTest, TheTrickAreaShowsOnlyTheTurnedCardUntilPlayBegins)
     EXPECT_NE(atTurned, table);
     EXPECT_EQ(atLabel, table); // no trump sign yet
     f.TableWidget()->grab().save(QDir::tempPath() + "/euchre_table.png");
+}
+
+// Once play begins the trump suit shows as its symbol, scaled with the table, in the suit's
+// colour on a white ground beside "Trump:", at every display size.
+TEST_F(EuchreTableTest, TheTrumpSymbolIsDrawnAtItsScaledSizeBesideTheLabel)
+{
+    for (const int width : {640, 1024}) {
+        SCOPED_TRACE(width);
+        MakeFrame(width);
+        SetRules(1, 10000);
+        CMainFrame& f = *m_frame;
+        answerBid = [](const QString& q) {
+            return q == "Do you want to play alone?" ? IDNO : IDYES;
+        };
+        f.OnCommand(ID_NEW_EUCHRE);
+        PlayOn([&] { return f.m_pickMode && Engine().GetTrump() >= 0; });
+        ASSERT_TRUE(f.m_pickMode);
+        const bool red = Engine().GetTrump() == kHearts || Engine().GetTrump() == kDiamonds;
+        // The table's colours are the palette's nearest: judge ink and ground by their look.
+        auto isInk = [red](QColor c) {
+            return red ? c.red() > 200 && c.green() < 80 : c.lightness() < 60;
+        };
+        const QImage image = f.Surface().BackBuffer().Image();
+        const QColor table = image.pixelColor(f.S(251) + 1, f.S(131) + 1);
+        const int size = f.S(12);
+        const int top = f.S(182) + f.Scale().cardH;
+        // The ground: the light pixels of the symbol's rows right of the label's start.
+        QRect ground;
+        for (int y = top - 2; y < top + size + 2; ++y)
+            for (int x = f.S(280); x < f.S(319) + f.Scale().cardW; ++x)
+                if (image.pixelColor(x, y).lightness() > 180)
+                    ground |= QRect(x, y, 1, 1);
+        ASSERT_GE(ground.width(), size);
+        EXPECT_GE(ground.left(), f.S(330) - 2);
+        QRect inked;
+        for (int y = ground.top(); y <= ground.bottom(); ++y)
+            for (int x = ground.left(); x <= ground.right(); ++x)
+                if (isInk(image.pixelColor(x, y)))
+                    inked |= QRect(x, y, 1, 1);
+        EXPECT_GE(inked.width(), size * 2 / 3);
+        EXPECT_GE(inked.height(), size * 2 / 3);
+        EXPECT_LE(inked.height(), size);
+        // Felt, not the label's ink, just left of the ground.
+        for (int y = ground.top(); y <= ground.bottom(); ++y)
+            EXPECT_EQ(image.pixelColor(ground.left() - 2, y), table) << y;
+        if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
+            f.TableWidget()->grab().save(QString::fromLocal8Bit(dir) +
+                                         QStringLiteral("/euchre_%1.png").arg(width));
+        m_table->EndGame();
+    }
 }
 
 } // namespace
