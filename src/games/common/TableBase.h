@@ -60,6 +60,9 @@ protected:
         QString guestStatus;
         // The status while the coordinator sends the seating (empty: none).
         QString sendingStatus;
+        // A game of two to four seats: a guest takes the seating's own count of players
+        // rather than requiring SeatCount().
+        bool guestAnyCount = false;
     };
     // Fills seats[0..SeatCount()-1]. Alone: seat 0 is the local player, the others the
     // chosen characters. Coordinator: remote seats keep their guests and the rules and

@@ -153,9 +153,11 @@ GameAdapter Hearts()
 
 } // namespace
 
+GameAdapter Crazy8Adapter();
+
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts()};
+    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), Crazy8Adapter()};
     return adapters;
 }
 
