@@ -17,6 +17,7 @@
 #include "dialogs/SuitDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/crazy8/Crazy8Dialogs.h"
 #include "games/crazy8/Crazy8RemotePlayer.h"
 #include "gfx/AutoMouse.h"
@@ -1134,19 +1135,15 @@ void CCrazy8Table::DrawCrazy8Discard()
     f.DrawCardFace(f.S(250), f.S(160), m_engine.GetTopCard());
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(15)));
-    f.Surface().DrawText(f.S(285), f.S(168) + H, QStringLiteral("Suit:"), font, Qt::black);
-    // The suit to follow, as a 12-pixel symbol on the grey.
-    const int suit = m_engine.GetCurrentSuit();
-    const QRect symbol(f.S(315), f.S(170) + H, 12, 12);
+    const QString label = QStringLiteral("Suit:");
+    f.Surface().DrawText(f.S(285), f.S(168) + H, label, font, Qt::black);
+    // The suit to follow as its symbol, scaled with the table and never touching the label
+    // (the label's width does not scale exactly with the font's pixel size).
+    const int size = f.S(12);
+    const int labelRight = f.S(285) + CTableSurface::TextExtent(label, font).width();
+    const QRect symbol(std::max(f.S(315), labelRight + f.S(3)), f.S(170) + H, size, size);
     f.Surface().FillRect(symbol, kLightGrey);
-    if (IsSuit(suit)) {
-        static const char16_t symbols[4] = {u'\u2663', u'\u2666', u'\u2660', u'\u2665'};
-        QFont symbolFont;
-        symbolFont.setPixelSize(12);
-        const QColor colour = suit == kDiamonds || suit == kHearts ? QColor(255, 0, 0) : Qt::black;
-        f.Surface().DrawTextInRect(symbol, Qt::AlignCenter, QString(QChar(symbols[suit])),
-                                   symbolFont, colour);
-    }
+    DrawSuitSymbol(f.Surface(), symbol.x(), symbol.y(), size, m_engine.GetCurrentSuit());
     f.AddDirtyRect(QRect(QPoint(f.S(215), f.S(145)), QPoint(f.S(400), f.S(270))));
 }
 
