@@ -197,14 +197,16 @@ void CTableBase::FinishGame(const bool won[4], const QString& text)
         m_baseUi.message(text);
         m_baseUi.showRecords();
         if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
             int answer = 0;
-            if (!GuestRead([&answer] {
-                    answer = g_remotePlayer.ReceivePlayAgain();
-                    return answer < 0 ? -answer : 0;
-                }))
-                return;
-            f.SetStatusMessage(QString());
+            if (!HeldPlayAgain(answer)) {
+                f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
+                if (!GuestRead([&answer] {
+                        answer = g_remotePlayer.ReceivePlayAgain();
+                        return answer < 0 ? -answer : 0;
+                    }))
+                    return;
+                f.SetStatusMessage(QString());
+            }
             again = answer == 1;
         } else {
             // An answer that is not No (Escape) plays again.

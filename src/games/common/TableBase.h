@@ -91,6 +91,9 @@ protected:
     // a coordinator sends it. Then NextGame or EndTable. won[s]: seat s's side won.
     void FinishGame(const bool won[4], const QString& text);
     virtual void NextGame() = 0;
+    // A guest's play-again answer the game already read where it awaited a move (it
+    // followed the coordinator's hand end); false: none, FinishGame reads it.
+    virtual bool HeldPlayAgain(int& /*answer*/) { return false; }
 
     // --- Saved games ---
     // Only a table that waits for the human alone is whole: no link, no wait running, no

@@ -13,7 +13,6 @@
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpponentsDlg.h"
-#include "dialogs/Roster.h"
 #include "dialogs/SuitDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
@@ -143,6 +142,16 @@ void CCrazy8Table::OnTableEnded()
 {
     Frame().m_crazy8TwoPlayers = false;
     m_haveNextHand = false;
+    m_heldAgain = -1;
+}
+
+bool CCrazy8Table::HeldPlayAgain(int& answer)
+{
+    if (m_heldAgain < 0)
+        return false;
+    answer = m_heldAgain;
+    m_heldAgain = -1;
+    return true;
 }
 
 bool CCrazy8Table::HandOver() const
@@ -207,6 +216,7 @@ bool CCrazy8Table::ChooseCrazy8Seats(SeatRecord seats[4])
                 highest = s;
             }
         maximum = 3 - remote;
+        // The seats fill from seat 1 upward: a guest further on needs the seats before it.
         required = highest == 3 ? maximum : highest == 2 ? maximum - 1 : 0;
         required = std::max(required, 0);
         text = (required == maximum ? QStringLiteral("Choose %1 opponents.")
@@ -397,6 +407,11 @@ void CCrazy8Table::FinishHand()
     if (!Running())
         return;
     const int winner = Crazy8MatchWinner(m_engine, m_rules.winningScore);
+    // A hand end taken from the coordinator must agree with the score on the match's end.
+    if ((m_heldAgain >= 0 && winner < 0) || (m_haveNextHand && winner >= 0)) {
+        BadFrame();
+        return;
+    }
     if (winner >= 0) {
         EndOfMatch(winner);
         return;
@@ -910,6 +925,7 @@ bool CCrazy8Table::GuestReadMove(int& type, CCard& card, int& suit)
         card = m.card;
         break;
     case MSG_HAND:
+    case MSG_PLAY_AGAIN:
         m_nextHand = m;
         break;
     default:
@@ -918,15 +934,20 @@ bool CCrazy8Table::GuestReadMove(int& type, CCard& card, int& suit)
     return true;
 }
 
-bool CCrazy8Table::GuestTakesHandEnd(const NetMessage& hand)
+bool CCrazy8Table::GuestTakesHandEnd(const NetMessage& next)
 {
     CMainFrame& f = Frame();
     // The guest counts a lost seat's passes as a human's; the coordinator's computer may
-    // count one more. Only that one pass can be missing here: anything else is no deal.
+    // count one more. Only that one pass can be missing here: anything else is no hand
+    // end (whether the match is over FinishHand checks against the score).
     if (!Crazy8HandOverByPasses(m_engine, f.m_passes + 1))
         return !BadFrame();
-    m_nextHand = hand;
-    m_haveNextHand = true;
+    if (next.type == MSG_PLAY_AGAIN) {
+        m_heldAgain = next.value == 1 ? 1 : 0;
+    } else {
+        m_nextHand = next;
+        m_haveNextHand = true;
+    }
     ++f.m_passes;
     CInputHold hold;
     m_ui.message(QStringLiteral("There are no cards left"));
@@ -947,7 +968,7 @@ void CCrazy8Table::Crazy8GuestPlayTurns()
             NetMessage turn;
             if (!GuestReadMessage(turn))
                 return;
-            if (turn.type == MSG_HAND) {
+            if (turn.type == MSG_HAND || turn.type == MSG_PLAY_AGAIN) {
                 if (GuestTakesHandEnd(turn))
                     FinishHand();
                 return;
@@ -983,7 +1004,7 @@ void CCrazy8Table::Crazy8GuestPlayTurns()
             int got = 0;
             if (!GuestReadMove(got, card, suit))
                 return;
-            if (got == MSG_HAND) {
+            if (got == MSG_HAND || got == MSG_PLAY_AGAIN) {
                 if (GuestTakesHandEnd(m_nextHand))
                     FinishHand();
                 return;

@@ -109,6 +109,7 @@ protected:
     void FreeSeats() override { m_engine.FreePlayers(); }
     void OnTableEnded() override;
     void NextGame() override { NextCrazy8Game(); }
+    bool HeldPlayAgain(int& answer) override;
 
 private:
     bool HandOver() const;
@@ -135,9 +136,10 @@ private:
     bool GuestTakesPlay(int seat, CCard card, int suit);
     // One move of a seat the guest awaits; false when the table has ended.
     bool GuestReadMove(int& type, CCard& card, int& suit);
-    // A deal where the guest awaited a move or its turn: the coordinator ended the hand
-    // (it plays a lost seat by its own count). False when that cannot be so.
-    bool GuestTakesHandEnd(const NetMessage& hand);
+    // A deal or a play-again answer where the guest awaited a move or its turn: the
+    // coordinator ended the hand (it plays a lost seat by its own count). False when that
+    // cannot be so.
+    bool GuestTakesHandEnd(const NetMessage& next);
     bool CardIsUnseen(CCard card) const;
     bool IsComputerSeat(int seat) const;
     void FlyToHand(int seat, CCard card);
@@ -153,7 +155,9 @@ private:
     Crazy8Rules m_rules;
     int32_t m_draws = 0; // cards the seat to act drew in its current turn
     QRect m_panelText[4];
-    // The next hand's first frame, when it came where a move was awaited.
+    // What came where a move was awaited once the coordinator had ended the hand: the
+    // next hand's first frame, or the play-again answer after the match.
     NetMessage m_nextHand;
     bool m_haveNextHand = false;
+    int m_heldAgain = -1;
 };
