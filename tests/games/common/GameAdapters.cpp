@@ -153,6 +153,7 @@ GameAdapter Hearts()
 
 } // namespace
 
+// Each moved game's adapter lives in a file of its own.
 GameAdapter Crazy8Adapter();
 
 const std::vector<GameAdapter>& GameAdapters()
