@@ -55,13 +55,18 @@ bool CTableBase::ChooseSeats(SeatRecord seats[4], const SeatingPlan& plan)
     seats[0] = f.m_localPlayer;
     if (f.m_guest) {
         f.SetStatusMessage(plan.guestStatus);
+        const bool any = plan.guestAnyCount;
         if (!GuestRead([seats] { return g_remotePlayer.ReceiveSeating(seats); },
-                       [count] { return g_remotePlayer.GetPlayerCount() == count; }))
+                       [count, any] {
+                           const int n = g_remotePlayer.GetPlayerCount();
+                           return any ? n >= 2 && n <= count : n == count;
+                       }))
             return false;
         // Our own seat's wins and losses belong to our own roster entry, and so do the
         // other humans' (the coordinator's ids mean nothing here).
         seats[0].playerId = f.m_localPlayer.playerId;
-        for (int s = 1; s < count; ++s)
+        const int seated = g_remotePlayer.GetPlayerCount();
+        for (int s = 1; s < seated; ++s)
             if (seats[s].playerId != seats[s].character)
                 seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
         return true;
@@ -195,14 +200,16 @@ void CTableBase::FinishGame(const bool won[4], const QString& text)
         m_baseUi.message(text);
         m_baseUi.showRecords();
         if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
             int answer = 0;
-            if (!GuestRead([&answer] {
-                    answer = g_remotePlayer.ReceivePlayAgain();
-                    return answer < 0 ? -answer : 0;
-                }))
-                return;
-            f.SetStatusMessage(QString());
+            if (!HeldPlayAgain(answer)) {
+                f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
+                if (!GuestRead([&answer] {
+                        answer = g_remotePlayer.ReceivePlayAgain();
+                        return answer < 0 ? -answer : 0;
+                    }))
+                    return;
+                f.SetStatusMessage(QString());
+            }
             again = answer == 1;
         } else {
             // An answer that is not No (Escape) plays again.

@@ -64,6 +64,9 @@ protected:
         QString sendingStatus;
         // The status while choosing is the title as it stands, alone too (no full stop).
         bool statusIsTitle = false;
+        // A game of two to four seats: a guest takes the seating's own count of players
+        // rather than requiring SeatCount().
+        bool guestAnyCount = false;
     };
     // Fills seats[0..SeatCount()-1]. Alone: seat 0 is the local player, the others the
     // chosen characters. Coordinator: remote seats keep their guests and the rules and
@@ -92,6 +95,9 @@ protected:
     // a coordinator sends it. Then NextGame or EndTable. won[s]: seat s's side won.
     void FinishGame(const bool won[4], const QString& text);
     virtual void NextGame() = 0;
+    // A guest's play-again answer the game already read where it awaited a move (it
+    // followed the coordinator's hand end); false: none, FinishGame reads it.
+    virtual bool HeldPlayAgain(int& /*answer*/) { return false; }
 
     // --- Saved games ---
     // Only a table that waits for the human alone is whole: no link, no wait running, no

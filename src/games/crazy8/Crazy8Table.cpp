@@ -13,10 +13,10 @@
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpponentsDlg.h"
-#include "dialogs/Roster.h"
 #include "dialogs/SuitDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/crazy8/Crazy8Dialogs.h"
 #include "games/crazy8/Crazy8RemotePlayer.h"
 #include "games/crazy8/Crazy8SaveCheck.h"
@@ -74,7 +74,9 @@ void WriteCrazy8Rules(const Crazy8Rules& r)
     write("OnlyDrawOne", r.onlyDrawOne);
 }
 
-CCrazy8Table::CCrazy8Table(CMainFrame& frame) : CGameTable(frame), m_engine(theDeck(), theRandom())
+CCrazy8Table::CCrazy8Table(CMainFrame& frame)
+    : CPlayerTable(frame, m_ui, kGameCrazy8, QStringLiteral("Vantrell - Crazy 8's")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -103,6 +105,11 @@ void CCrazy8Table::InstallDefaultUi()
         delete f->m_pBalloon[seat];
         f->m_pBalloon[seat] = new CSpeechBalloon(f, character, position);
     };
+    // The layer makes the balloons seat by seat; a two-handed game's opponent sits on top.
+    m_ui.createBalloon = [this](int seat, int character) {
+        const int position = seat == 1 && m_engine.GetPlayerCount() == 2 ? 2 : seat;
+        m_ui.createBalloonAt(seat, character, position);
+    };
     m_ui.showScoreSheet = [this, f] {
         QueueVoicePeek();
         HoldVoices();
@@ -126,20 +133,31 @@ void CCrazy8Table::InstallDefaultUi()
     };
 }
 
-bool CCrazy8Table::Running() const
+int CCrazy8Table::SeatCount() const
 {
-    return Frame().m_gameKind == kGameCrazy8 && !WaitsAborted() && m_engine.GetPlayerCount() > 0;
+    const int n = m_engine.GetPlayerCount();
+    return n > 0 ? n : 4;
+}
+
+void CCrazy8Table::OnTableEnded()
+{
+    Frame().m_crazy8TwoPlayers = false;
+    m_haveNextHand = false;
+    m_heldAgain = -1;
+}
+
+bool CCrazy8Table::HeldPlayAgain(int& answer)
+{
+    if (m_heldAgain < 0)
+        return false;
+    answer = m_heldAgain;
+    m_heldAgain = -1;
+    return true;
 }
 
 bool CCrazy8Table::HandOver() const
 {
     return Crazy8HandOver(m_engine, Frame().m_passes);
-}
-
-QString CCrazy8Table::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
 }
 
 HandLayout CCrazy8Table::SeatLayout(int seat, int count) const
@@ -152,14 +170,6 @@ bool CCrazy8Table::IsComputerSeat(int seat) const
 {
     const CPlayer* p = m_engine.GetPlayer(seat);
     return seat != 0 && p && p->GetPlayerId() >= 0 && p->GetPlayerId() < 20;
-}
-
-bool CCrazy8Table::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndCrazy8Game();
-    return true;
 }
 
 void CCrazy8Table::SayFor(int seat, int event, int picture)
@@ -191,21 +201,11 @@ void CCrazy8Table::ChangeCrazy8Rules()
 
 // --- Start ---
 
-bool CCrazy8Table::ChooseSeats(SeatRecord seats[4])
+bool CCrazy8Table::ChooseCrazy8Seats(SeatRecord seats[4])
 {
     CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Getting player information."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        seats[0].playerId = f.m_localPlayer.playerId;
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != -1 && seats[s].playerId != seats[s].character)
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-        return true;
-    }
+    // Two to four seats: up to three opponents, and on the coordinator as many as the
+    // guests' seats leave, with no gap before a guest further round the table.
     int required = 1, maximum = 3;
     QString text = QStringLiteral("Choose up to 3 opponents");
     QString status = QStringLiteral("Choose up to 3 opponents.");
@@ -225,82 +225,44 @@ bool CCrazy8Table::ChooseSeats(SeatRecord seats[4])
                    .arg(maximum);
         status = text;
     }
-    int chosen[3] = {-1, -1, -1};
-    if (maximum > 0) {
+    SeatingPlan plan;
+    plan.guestStatus = QStringLiteral("Getting player information.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    plan.guestAnyCount = true;
+    plan.pick = [&](const QString&, int, int, int chosen[3]) {
         f.SetStatusMessage(status);
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.chooseSeats(text, required, maximum, chosen);
-        }
-        if (!ok) {
-            f.SetStatusMessage(QString());
+        int asked[3] = {-1, -1, -1};
+        if (!m_ui.chooseSeats(text, required, maximum, asked))
             return false;
-        }
-    }
-    // Only real characters, each once, in the order chosen.
-    std::vector<int> picked;
-    for (int c : chosen)
-        if (IsValidCharacter(c) && std::find(picked.begin(), picked.end(), c) == picked.end() &&
-            static_cast<int>(picked.size()) < maximum)
-            picked.push_back(c);
-    if (static_cast<int>(picked.size()) < required) {
-        f.SetStatusMessage(QString());
+        // Only real characters, each once, in the order chosen.
+        std::vector<int> picked;
+        for (int c : asked)
+            if (IsValidCharacter(c) && std::find(picked.begin(), picked.end(), c) == picked.end() &&
+                static_cast<int>(picked.size()) < maximum)
+                picked.push_back(c);
+        if (static_cast<int>(picked.size()) < required)
+            return false;
+        for (size_t i = 0; i < 3; ++i)
+            chosen[i] = i < picked.size() ? picked[i] : -1;
+        return true;
+    };
+    // The required count leaves no gap before a guest's seat.
+    return ChooseSeats(seats, plan);
+}
+
+bool CCrazy8Table::OpenTable(const SeatRecord seats[4])
+{
+    if (!StartTable(seats))
         return false;
-    }
-    size_t next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (f.m_coordinator && f.m_remoteSeat[s] && f.m_seats[s].character != -1) {
-            seats[s] = f.m_seats[s];
-            continue;
-        }
-        const int c = next < picked.size() ? picked[next++] : -1;
-        seats[s].name = "";
-        seats[s].playerId = c;
-        seats[s].character = c;
-    }
-    // Seats in play have no gap before a filled one.
-    for (int s = 1; s < 3; ++s)
-        if (seats[s].playerId == -1 && seats[s + 1].playerId != -1) {
-            f.SetStatusMessage(QString());
-            return false;
-        }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameCrazy8);
-        g_coordinatorSession.SendRules(MSG_CRAZY8_RULES,
-                                       {m_rules.winningScore, m_rules.drawTwo, m_rules.skipNext,
-                                        m_rules.changeDirections, m_rules.onlyDrawOne});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
+    Frame().m_crazy8TwoPlayers = m_engine.GetPlayerCount() == 2;
     return true;
 }
 
-bool CCrazy8Table::StartTable()
+void CCrazy8Table::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    const int n = m_engine.GetPlayerCount();
-    for (int s = 1; s < n; ++s) {
-        const int c = m_engine.GetPlayer(s)->GetCharacter();
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Crazy 8's"));
-    f.SetGameKind(kGameCrazy8);
-    f.m_crazy8TwoPlayers = n == 2;
-    f.RestartMusic();
-    for (int s = 1; s < n; ++s) {
-        const int position = s == 1 ? (n == 2 ? 2 : 1) : s;
-        m_ui.createBalloonAt(s, m_engine.GetPlayer(s)->GetCharacter(), position);
-    }
-    return true;
+    g_coordinatorSession.SendRules(MSG_CRAZY8_RULES,
+                                   {m_rules.winningScore, m_rules.drawTwo, m_rules.skipNext,
+                                    m_rules.changeDirections, m_rules.onlyDrawOne});
 }
 
 void CCrazy8Table::NewCrazy8Game()
@@ -310,12 +272,11 @@ void CCrazy8Table::NewCrazy8Game()
         return;
     if (f.m_guest) {
         Crazy8Rules r;
-        const int got = Reader().ReceiveRules(&r.winningScore, &r.drawTwo, &r.skipNext,
-                                              &r.changeDirections, &r.onlyDrawOne);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&r] {
+                return Reader().ReceiveRules(&r.winningScore, &r.drawTwo, &r.skipNext,
+                                             &r.changeDirections, &r.onlyDrawOne);
+            }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -327,11 +288,11 @@ void CCrazy8Table::NewCrazy8Game()
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
+    if (!ChooseCrazy8Seats(seats))
         return;
     m_engine.SetupPlayers(seats);
     m_rules.ApplyTo(m_engine);
-    if (!StartTable()) {
+    if (!OpenTable(seats)) {
         m_engine.FreePlayers();
         f.SetStatusMessage(QString());
         return;
@@ -365,39 +326,30 @@ bool CCrazy8Table::ReceiveDeal()
 {
     CMainFrame& f = Frame();
     const int n = m_engine.GetPlayerCount();
-    const int perSeat = n == 2 ? 7 : 5;
     m_engine.DealUnseen(f.m_dealer);
     f.SetDealerText(SeatName(f.m_dealer));
     f.SetStatusMessage(QStringLiteral("Getting player information."));
-    bool seatSeen[4] = {};
-    bool cardSeen[52] = {};
-    for (int i = 0; i < n; ++i) {
-        int hand[52];
-        const int seat = g_remotePlayer.ReceiveHand(hand);
-        if (seat < 0)
-            return !NetworkFailed(-seat);
-        // A hand for a seat out of play, twice for one seat, of the wrong size or with a
-        // card another hand holds cannot be a deal.
-        int count = 0;
-        bool ok = seat < n && !seatSeen[seat];
-        for (int c = 0; ok && c < 52; ++c)
-            if (hand[c]) {
-                ok = !cardSeen[c];
-                cardSeen[c] = true;
-                ++count;
-            }
-        if (!ok || count != perSeat)
-            return !NetworkFailed(MSG_BAD_FRAME);
-        seatSeen[seat] = true;
-        m_engine.SetHand(seat, hand);
-    }
+    bool dealt[52] = {};
+    const bool first = m_haveNextHand;
+    m_haveNextHand = false;
+    if (!ReceiveDealtHands(
+            n == 2 ? 7 : 5,
+            [&](int seat, const int hand[52]) {
+                for (int c = 0; c < 52; ++c)
+                    dealt[c] = dealt[c] || hand[c] != 0;
+                m_engine.SetHand(seat, hand);
+            },
+            nullptr, first ? &m_nextHand : nullptr))
+        return false;
     CCard starter;
     int suit = -1;
-    const int got = Reader().ReceiveMove(&starter, &suit);
-    if (got != MSG_CARD)
-        return !NetworkFailed(got);
-    if (!starter.IsValid() || cardSeen[starter.Index()])
-        return !NetworkFailed(MSG_BAD_FRAME);
+    if (!GuestRead(
+            [&] {
+                const int got = Reader().ReceiveMove(&starter, &suit);
+                return got == MSG_CARD ? 0 : got;
+            },
+            [&] { return starter.IsValid() && !dealt[starter.Index()]; }))
+        return false;
     m_engine.SetStarter(starter);
     return true;
 }
@@ -429,20 +381,7 @@ void CCrazy8Table::NextCrazy8Game()
 
 void CCrazy8Table::EndCrazy8Game()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameCrazy8)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    f.m_pickMode = false;
-    f.m_waitRemotePlay = false;
-    m_engine.FreePlayers();
-    f.m_crazy8TwoPlayers = false;
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
+    EndTable();
 }
 
 // --- End of a hand and of the match ---
@@ -469,6 +408,11 @@ void CCrazy8Table::FinishHand()
     if (!Running())
         return;
     const int winner = Crazy8MatchWinner(m_engine, m_rules.winningScore);
+    // A hand end taken from the coordinator must agree with the score on the match's end.
+    if ((m_heldAgain >= 0 && winner < 0) || (m_haveNextHand && winner >= 0)) {
+        BadFrame();
+        return;
+    }
     if (winner >= 0) {
         EndOfMatch(winner);
         return;
@@ -481,39 +425,9 @@ void CCrazy8Table::FinishHand()
 
 void CCrazy8Table::EndOfMatch(int winner)
 {
-    CMainFrame& f = Frame();
-    for (int s = 0; s < m_engine.GetPlayerCount(); ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), s == winner);
-    const QString text = SeatName(winner) + QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(winner == 0);
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) == IDYES;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameCrazy8)
-        return;
-    if (again)
-        NextCrazy8Game();
-    else
-        EndCrazy8Game();
+    bool won[4] = {};
+    won[winner] = true;
+    FinishGame(won, SeatName(winner) + QStringLiteral(" won the game."));
 }
 
 // --- Turns alone and on the coordinator ---
@@ -705,26 +619,13 @@ bool CCrazy8Table::ApplyCardEffect(int seat, CCard card, int namedSuit)
     return Running();
 }
 
-CCard CCrazy8Table::HumanCardAt(int k) const
-{
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Crazy8);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
-}
-
 int CCrazy8Table::DisplayIndex(CCard card) const
 {
     const CPlayer* p = m_engine.GetPlayer(0);
     if (!p)
         return 0;
     int index = 0;
-    for (const CCard c : HandDisplayOrder(HandOrder::Crazy8)) {
+    for (const CCard c : HumanDisplayOrder()) {
         if (c == card)
             return index;
         if (p->HasCard(c))
@@ -798,15 +699,13 @@ void CCrazy8Table::OnCrazy8DeckClick()
     if (f.m_guest) {
         g_guestSession.SendGo();
         int suit = -1;
-        const int got = Reader().ReceiveMove(&drawn, &suit);
-        if (got != MSG_DRAW) {
-            NetworkFailed(got);
+        if (!GuestRead(
+                [&] {
+                    const int got = Reader().ReceiveMove(&drawn, &suit);
+                    return got == MSG_DRAW ? 0 : got;
+                },
+                [&] { return CardIsUnseen(drawn); }))
             return;
-        }
-        if (!CardIsUnseen(drawn)) {
-            NetworkFailed(MSG_BAD_FRAME);
-            return;
-        }
         m_engine.AddDrawnCard(0, drawn);
     } else {
         drawn = m_engine.DrawCard(0);
@@ -955,7 +854,7 @@ bool CCrazy8Table::CardIsUnseen(CCard card) const
 bool CCrazy8Table::GuestTakesDraw(int seat, CCard card)
 {
     if (!CardIsUnseen(card))
-        return !NetworkFailed(MSG_BAD_FRAME);
+        return !BadFrame();
     m_engine.AddDrawnCard(seat, card);
     if (seat == 0) {
         CMainFrame& f = Frame();
@@ -975,9 +874,11 @@ bool CCrazy8Table::GuestReadsDraws(int seat, int count)
     for (int i = 0; i < count; ++i) {
         CCard card;
         int suit = -1;
-        const int got = Reader().ReceiveMove(&card, &suit);
-        if (got != MSG_CARD && got != MSG_DRAW)
-            return !NetworkFailed(got);
+        if (!GuestRead([&] {
+                const int got = Reader().ReceiveMove(&card, &suit);
+                return got == MSG_CARD || got == MSG_DRAW ? 0 : got;
+            }))
+            return false;
         if (!card.IsValid())
             break;
         if (!GuestTakesDraw(seat, card))
@@ -991,7 +892,7 @@ bool CCrazy8Table::GuestTakesPlay(int seat, CCard card, int suit)
     CMainFrame& f = Frame();
     CPlayer* player = m_engine.GetPlayer(seat);
     if (!card.IsValid() || !player->HasCard(card) || !m_engine.IsPlayable(card))
-        return !NetworkFailed(MSG_BAD_FRAME);
+        return !BadFrame();
     f.m_passes = 0;
     player->PlayCard(card);
     m_engine.PlayToPile(card);
@@ -1009,6 +910,51 @@ bool CCrazy8Table::GuestTakesPlay(int seat, CCard card, int suit)
     return ApplyCardEffect(seat, card, names ? suit : -1);
 }
 
+bool CCrazy8Table::GuestReadMove(int& type, CCard& card, int& suit)
+{
+    NetMessage m;
+    if (!GuestReadMessage(m))
+        return false;
+    type = m.type;
+    card = kEmptyCard;
+    switch (m.type) {
+    case MSG_CARD:
+        card = m.card;
+        suit = m.value;
+        break;
+    case MSG_DRAW:
+        card = m.card;
+        break;
+    case MSG_HAND:
+    case MSG_PLAY_AGAIN:
+        m_nextHand = m;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CCrazy8Table::GuestTakesHandEnd(const NetMessage& next)
+{
+    CMainFrame& f = Frame();
+    // The guest counts a lost seat's passes as a human's; the coordinator's computer may
+    // count one more. Only that one pass can be missing here: anything else is no hand
+    // end (whether the match is over FinishHand checks against the score).
+    if (!Crazy8HandOverByPasses(m_engine, f.m_passes + 1))
+        return !BadFrame();
+    if (next.type == MSG_PLAY_AGAIN) {
+        m_heldAgain = next.value == 1 ? 1 : 0;
+    } else {
+        m_nextHand = next;
+        m_haveNextHand = true;
+    }
+    ++f.m_passes;
+    CInputHold hold;
+    m_ui.message(QStringLiteral("There are no cards left"));
+    return Running();
+}
+
 void CCrazy8Table::Crazy8GuestPlayTurns()
 {
     CMainFrame& f = Frame();
@@ -1020,9 +966,16 @@ void CCrazy8Table::Crazy8GuestPlayTurns()
         const int seat = f.m_currentSeat;
         if (seat == 0) {
             f.SetStatusMessage(QStringLiteral("Waiting for coordinator."));
-            const int got = g_remotePlayer.ReceiveTurn();
-            if (got != 0) {
-                NetworkFailed(got);
+            NetMessage turn;
+            if (!GuestReadMessage(turn))
+                return;
+            if (turn.type == MSG_HAND || turn.type == MSG_PLAY_AGAIN) {
+                if (GuestTakesHandEnd(turn))
+                    FinishHand();
+                return;
+            }
+            if (turn.type != MSG_GO && turn.type != MSG_BID_TURN) {
+                NetworkFailed(turn.type);
                 return;
             }
             f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
@@ -1049,7 +1002,14 @@ void CCrazy8Table::Crazy8GuestPlayTurns()
         for (;;) {
             CCard card;
             int suit = -1;
-            const int got = Reader().ReceiveMove(&card, &suit);
+            int got = 0;
+            if (!GuestReadMove(got, card, suit))
+                return;
+            if (got == MSG_HAND || got == MSG_PLAY_AGAIN) {
+                if (GuestTakesHandEnd(m_nextHand))
+                    FinishHand();
+                return;
+            }
             if (got == MSG_DRAW && card.IsValid()) {
                 if (!GuestTakesDraw(seat, card))
                     return;
@@ -1098,7 +1058,7 @@ void CCrazy8Table::Crazy8AutoMouse()
     const bool holdsSuit = IsSuit(suit) && p->CountInSuit(suit) > 0;
     const bool holdsRank = top.IsValid() && p->CountOfRank(top.rank) > 0;
     int index = 0;
-    for (const CCard c : HandDisplayOrder(HandOrder::Crazy8)) {
+    for (const CCard c : HumanDisplayOrder()) {
         if (!p->HasCard(c))
             continue;
         const bool candidate = c.suit == suit || (!holdsSuit && c.rank == top.rank) ||
@@ -1197,19 +1157,15 @@ void CCrazy8Table::DrawCrazy8Discard()
     f.DrawCardFace(f.S(250), f.S(160), m_engine.GetTopCard());
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(15)));
-    f.Surface().DrawText(f.S(285), f.S(168) + H, QStringLiteral("Suit:"), font, Qt::black);
-    // The suit to follow, as a 12-pixel symbol on the grey.
-    const int suit = m_engine.GetCurrentSuit();
-    const QRect symbol(f.S(315), f.S(170) + H, 12, 12);
+    const QString label = QStringLiteral("Suit:");
+    f.Surface().DrawText(f.S(285), f.S(168) + H, label, font, Qt::black);
+    // The suit to follow as its symbol, scaled with the table and never touching the label
+    // (the label's width does not scale exactly with the font's pixel size).
+    const int size = f.S(12);
+    const int labelRight = f.S(285) + CTableSurface::TextExtent(label, font).width();
+    const QRect symbol(std::max(f.S(315), labelRight + f.S(3)), f.S(170) + H, size, size);
     f.Surface().FillRect(symbol, kLightGrey);
-    if (IsSuit(suit)) {
-        static const char16_t symbols[4] = {u'\u2663', u'\u2666', u'\u2660', u'\u2665'};
-        QFont symbolFont;
-        symbolFont.setPixelSize(12);
-        const QColor colour = suit == kDiamonds || suit == kHearts ? QColor(255, 0, 0) : Qt::black;
-        f.Surface().DrawTextInRect(symbol, Qt::AlignCenter, QString(QChar(symbols[suit])),
-                                   symbolFont, colour);
-    }
+    DrawSuitSymbol(f.Surface(), symbol.x(), symbol.y(), size, m_engine.GetCurrentSuit());
     f.AddDirtyRect(QRect(QPoint(f.S(215), f.S(145)), QPoint(f.S(400), f.S(270))));
 }
 
@@ -1303,8 +1259,7 @@ bool CCrazy8Table::SaveCrazy8Game(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameCrazy8 || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        !f.m_pickMode || f.m_currentSeat != 0 || m_engine.GetPlayerCount() == 0)
+    if (!CanSaveNow(f.m_pickMode && f.m_currentSeat == 0 && m_engine.GetPlayerCount() > 0))
         return false;
     WriteSavedGameHeader(out, kGameCrazy8);
     m_engine.Save(out);
@@ -1380,12 +1335,11 @@ bool CCrazy8Table::ResumeCrazy8Game(const std::vector<uint8_t>& file)
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    if (!StartTable()) {
+    if (!ResumeTable()) {
         m_engine.FreePlayers();
-        f.ReturnToTitleScreen();
         return true;
     }
-    f.SetDealerText(SeatName(f.m_dealer));
+    f.m_crazy8TwoPlayers = n == 2;
     DrawCrazy8Table();
     if (pick) {
         // Laid out again for this display size.

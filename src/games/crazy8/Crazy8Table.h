@@ -4,11 +4,12 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TableBase.h"
 #include "games/crazy8/Crazy8Engine.h"
 #include "games/crazy8/Crazy8Rules.h"
 #include "gfx/HandLayout.h"
+#include "net/NetMessage.h"
 
 // What the Crazy 8's table shows or asks beyond the shared table seam. Each has a working
 // default; tests replace them with instant answers.
@@ -33,8 +34,10 @@ void WriteCrazy8Rules(const Crazy8Rules& rules);
 
 // The Crazy 8's game on the main frame: starting alone, as the coordinator or as a guest,
 // the deals, the turns of every kind of seat, the score sheet, the match end, the table's
-// drawing and the saved game.
-class CCrazy8Table : public CGameTable
+// drawing and the saved game. Not a trick game: the layer gives it the seating, the start
+// and end, the game's end, the guarded guest reads and the human hand; the turn loop with
+// its draws, the eight's suit and the special cards is its own.
+class CCrazy8Table : public CPlayerTable
 {
 public:
     // The deck, the only target beside the hand.
@@ -46,10 +49,12 @@ public:
     CCrazy8Engine& Engine() { return m_engine; }
     const Crazy8Rules& Rules() const { return m_rules; }
     int DrawsThisTurn() const { return m_draws; }
-    // The card at hand position k of the human's hand, counted from the right (empty
-    // beyond the hand), and a card's index in display order from the left.
-    CCard HumanCardAt(int k) const;
+    // A card's index in the human's display order from the left.
     int DisplayIndex(CCard card) const;
+
+    // The seats in play (two to four); four before any are set.
+    int SeatCount() const override;
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
 
     // CGameTable hooks.
     void NewGame() override { NewCrazy8Game(); }
@@ -99,12 +104,18 @@ public:
     bool SaveCrazy8Game(CBlockWriter& out);
     bool ResumeCrazy8Game(const std::vector<uint8_t>& file);
 
+protected:
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override;
+    void NextGame() override { NextCrazy8Game(); }
+    bool HeldPlayAgain(int& answer) override;
+
 private:
-    bool Running() const;
     bool HandOver() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable();
+    bool ChooseCrazy8Seats(SeatRecord seats[4]);
+    bool OpenTable(const SeatRecord seats[4]);
     bool DealHand();
     bool ReceiveDeal();
     void StartHand();
@@ -123,6 +134,12 @@ private:
     bool GuestReadsDraws(int seat, int count);
     bool GuestTakesDraw(int seat, CCard card);
     bool GuestTakesPlay(int seat, CCard card, int suit);
+    // One move of a seat the guest awaits; false when the table has ended.
+    bool GuestReadMove(int& type, CCard& card, int& suit);
+    // A deal or a play-again answer where the guest awaited a move or its turn: the
+    // coordinator ended the hand (it plays a lost seat by its own count). False when that
+    // cannot be so.
+    bool GuestTakesHandEnd(const NetMessage& next);
     bool CardIsUnseen(CCard card) const;
     bool IsComputerSeat(int seat) const;
     void FlyToHand(int seat, CCard card);
@@ -131,13 +148,16 @@ private:
     void RedrawSeat(int seat);
     void HideBalloons();
     void SayFor(int seat, int event, int picture);
-    QString SeatName(int seat) const;
     HandLayout SeatLayout(int seat, int count) const;
-    bool NetworkFailed(int type);
 
     Crazy8TableUi m_ui;
     CCrazy8Engine m_engine;
     Crazy8Rules m_rules;
     int32_t m_draws = 0; // cards the seat to act drew in its current turn
     QRect m_panelText[4];
+    // What came where a move was awaited once the coordinator had ended the hand: the
+    // next hand's first frame, or the play-again answer after the match.
+    NetMessage m_nextHand;
+    bool m_haveNextHand = false;
+    int m_heldAgain = -1;
 };

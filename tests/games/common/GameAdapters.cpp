@@ -158,11 +158,13 @@ GameAdapter SpadesAdapter();
 GameAdapter OhHellAdapter();
 GameAdapter AuctionPitch();
 GameAdapter EuchreAdapter();
+GameAdapter Crazy8Adapter();
 
 const std::vector<GameAdapter>& GameAdapters()
 {
     static const std::vector<GameAdapter> adapters = {
-        Whist(), Hearts(), SpadesAdapter(), OhHellAdapter(), AuctionPitch(), EuchreAdapter(),
+        Whist(),        Hearts(),        SpadesAdapter(), OhHellAdapter(),
+        AuctionPitch(), EuchreAdapter(), Crazy8Adapter(),
     };
     return adapters;
 }

@@ -199,4 +199,138 @@ TEST_F(Crazy8TableTest, GuestCountsOnlyThePassesTheCoordinatorCounts)
     g_guestQueue.Reset();
 }
 
+// A guest cannot know that the coordinator's computer now plays a lost seat: that seat's
+// pass after emptying the stock counts on the coordinator, not on the guest. The guest must
+// follow the coordinator's hand end (its next deal, or its play-again answer when the
+// match is over) instead of failing on it.
+TEST_F(Crazy8TableTest, GuestFollowsTheCoordinatorsHandEndAfterALostSeatsPass)
+{
+    CMainFrame& f = *m_frame;
+    for (const bool matchOver : {false, true}) {
+        SCOPED_TRACE(matchOver ? "the match is over" : "the next hand");
+        g_guestQueue.Reset();
+        messages.clear();
+        records.clear();
+        scoreSheets = 0;
+        SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Bob", 22, -1}, {"", -1, -1}};
+        const char* hands[3] = {"KS QS JS TS 2S", "9C 3D 4D 6D 7D", "2H 3H 4H 6H 7H"};
+        Put(MakeRules(MSG_CRAZY8_RULES, {matchOver ? 1 : 10000, 0, 0, 0, 0}));
+        Put(MakeSeating(seats[0], seats[1], 1));
+        Put(MakeSeating(seats[2], seats[3], 1));
+        bool dealt[52] = {};
+        for (int s = 0; s < 3; ++s) {
+            PutHand(s, hands[s]);
+            for (CCard c : Cards(hands[s]))
+                dealt[c.Index()] = true;
+        }
+        Put(MakeCard(MSG_CARD, Card("5C"), -1));
+        dealt[Card("5C").Index()] = true;
+        Put(MakeEmpty(MSG_GO)); // the guest plays its Nine of clubs
+        // Bob, lost and now the coordinator's computer, empties the stock and passes: that
+        // pass counts on the coordinator only.
+        for (int i = 0; i < 52; ++i)
+            if (!dealt[i])
+                Put(MakeCard(MSG_DRAW, CCard::FromIndex(i)));
+        Put(MakeCard(MSG_DRAW, kEmptyCard));
+        Put(MakeCard(MSG_DRAW, kEmptyCard)); // the host cannot play: counts on both
+        Put(MakeEmpty(MSG_GO));              // the guest cannot play: the coordinator's third
+        if (matchOver) {
+            Put(MakePlayAgain(0));
+        } else {
+            // The coordinator has ended the hand and deals the next (its seat 1 deals).
+            PutHand(0, "AH 2D 3C 4H 5S");
+            PutHand(1, "6C 7C 9D TH JH");
+            PutHand(2, "QC KC AD 2C 3S");
+            Put(MakeCard(MSG_CARD, Card("4S"), -1));
+        }
+
+        std::vector<CCard> handAfter;
+        int dealerAfter = -1, seatAfter = -1;
+        bool broken = false;
+        auto* answer = new QTimer;
+        QObject::connect(answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+                box->done(IDOK);
+            // Once the guest waits for Bob in the new hand, the link breaks.
+            if (!matchOver && !broken && scoreSheets == 1 && g_guestQueue.Count() == 0 &&
+                f.GameKind() == kGameCrazy8) {
+                broken = true;
+                for (int i = 0; i < 52; ++i)
+                    if (Engine().GetPlayer(0)->HasCard(CCard::FromIndex(i)))
+                        handAfter.push_back(CCard::FromIndex(i));
+                dealerAfter = f.m_dealer;
+                seatAfter = f.m_currentSeat;
+                NetFrame frame{};
+                frame[0] = MSG_LINK_BROKEN;
+                g_guestQueue.Put(frame.data());
+            }
+        });
+        answer->start(5);
+        f.m_guest = true;
+        f.OnCommand(ID_NEW_CRAZY8);
+        ASSERT_TRUE(f.m_pickMode);
+        HumanMove();
+        for (int i = 0; i < 400 && f.GameKind() != 0; ++i)
+            QCoreApplication::processEvents();
+        delete answer;
+        EXPECT_EQ(scoreSheets, 1);
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_EQ(g_guestQueue.Count(), 0);
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[0], "You have to pass.");
+        EXPECT_EQ(messages[1], "There are no cards left");
+        if (matchOver) {
+            EXPECT_EQ(records.size(), 3u);
+            ASSERT_EQ(messages.size(), 3u);
+            EXPECT_TRUE(messages[2].endsWith(" won the game."));
+        } else {
+            // The second hand as the coordinator dealt it, the guest the dealer, Bob to go.
+            EXPECT_TRUE(broken);
+            std::vector<CCard> expected = Cards("6C 7C 9D TH JH");
+            std::sort(expected.begin(), expected.end(),
+                      [](CCard a, CCard b) { return a.Index() < b.Index(); });
+            EXPECT_EQ(handAfter, expected);
+            EXPECT_EQ(dealerAfter, 0);
+            EXPECT_EQ(seatAfter, 1);
+            EXPECT_EQ(messages.size(), 2u);
+        }
+        f.m_guest = false;
+    }
+    g_guestQueue.Reset();
+}
+
+// A deal where a move is awaited is the coordinator's hand end only when one more pass
+// would end the hand; any other is refused as a bad frame.
+TEST_F(Crazy8TableTest, GuestRefusesADealInTheMiddleOfAHand)
+{
+    CMainFrame& f = *m_frame;
+    g_guestQueue.Reset();
+    SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"", -1, -1}, {"", -1, -1}};
+    Put(MakeRules(MSG_CRAZY8_RULES, {100, 0, 0, 0, 0}));
+    Put(MakeSeating(seats[0], seats[1], 1));
+    Put(MakeSeating(seats[2], seats[3], 1));
+    PutHand(0, "2C 8H KS QS JS TS 9S");
+    PutHand(1, "9C 3D 4D 6D 7D TD JD");
+    Put(MakeCard(MSG_CARD, Card("5C"), -1));
+    Put(MakeEmpty(MSG_GO));
+    PutHand(0, "AH 2D 3C 4H 5S 6S 7S"); // where the host's move belongs
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(QApplication::activeModalWidget()))
+            box->done(IDOK);
+    });
+    answer->start(5);
+    f.m_guest = true;
+    f.OnCommand(ID_NEW_CRAZY8);
+    ASSERT_TRUE(f.m_pickMode);
+    HumanMove();
+    for (int i = 0; i < 200 && f.GameKind() != 0; ++i)
+        QCoreApplication::processEvents();
+    delete answer;
+    EXPECT_EQ(f.GameKind(), 0);
+    EXPECT_EQ(scoreSheets, 0);
+    f.m_guest = false;
+    g_guestQueue.Reset();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <QElapsedTimer>
+#include <QFont>
 #include <cstdio>
+#include <cstdlib>
 
 #include "crazy8_table_fixture.h"
 
@@ -219,6 +221,55 @@ TEST_F(Crazy8TableTest, CentreShowsThePileTheSuitAndAStockByItsSizeAndTheDeckTak
     for (int y = f.S(160); y < f.S(170) + H + 12; y += 3)
         for (int x = f.S(250); x < stockLeft; x += 3)
             ASSERT_EQ(image.pixelColor(x, y), grey) << x << "," << y;
+}
+
+// The suit to follow is its symbol, scaled with the table, in red or black on the grey, and
+// clear of the "Suit:" label at every display size.
+TEST_F(Crazy8TableTest, TheSuitToFollowIsItsSymbolClearOfTheLabel)
+{
+    for (int width : {640, 1024}) {
+        SCOPED_TRACE(width);
+        MakeFrame(width);
+        opponents = 1;
+        CMainFrame& f = *m_frame;
+        f.OnCommand(ID_NEW_CRAZY8);
+        ASSERT_EQ(f.GameKind(), kGameCrazy8);
+        const int H = f.Scale().cardH;
+        const int size = f.S(12);
+        for (const int suit : {kHearts, kSpades}) {
+            Rig({{Cards("9C 3H"), Cards("9H 3S")}, Card("8C"), suit, Cards("4D 6D TD JD")}, 0);
+            const QImage image = Table(f);
+            if (const char* dir = std::getenv("VANTRELL_SHOTS"))
+                f.grab().save(QStringLiteral("%1/crazy8_%2_%3.png").arg(dir).arg(width).arg(suit));
+            const QColor grey = image.pixelColor(f.S(215) + 5, f.S(145) + 5);
+            QFont font(QStringLiteral("Times New Roman"));
+            font.setPixelSize(f.S(15));
+            const int labelRight =
+                f.S(285) + CTableSurface::TextExtent(QStringLiteral("Suit:"), font).width();
+            // The symbol's ink right of the label, in its colour.
+            QRect ink;
+            for (int y = f.S(166) + H; y < f.S(172) + H + size; ++y)
+                for (int x = labelRight; x < f.S(360); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                    if (suit == kHearts ? red : c.lightness() < 40)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GE(ink.width(), size * 2 / 3);
+            EXPECT_LE(ink.width(), size);
+            EXPECT_LE(ink.height(), size);
+            EXPECT_GE(ink.top(), f.S(170) + H);
+            // Grey between the label and the symbol.
+            EXPECT_GT(ink.left(), labelRight);
+            bool gap = true;
+            for (int x = labelRight; x < ink.left(); ++x)
+                for (int y = f.S(168) + H; y < f.S(185) + H; ++y)
+                    gap = gap && image.pixelColor(x, y) == grey;
+            EXPECT_TRUE(gap);
+        }
+        m_table->EndGame();
+    }
 }
 
 } // namespace
