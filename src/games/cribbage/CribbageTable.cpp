@@ -253,12 +253,15 @@ bool CCribbageTable::DealHand()
 void CCribbageTable::BeginCribSelection(bool firstOfGame)
 {
     CMainFrame& f = Frame();
-    if (f.m_coordinator && OpponentIsRemote())
-        f.m_waitRemotePass = true;
-    else if (!f.m_guest)
-        m_engine.ChooseDiscards(1);
     m_localCribDone = false;
     m_remoteCribDone = false;
+    if (f.m_coordinator && OpponentIsRemote()) {
+        f.m_waitRemotePass = true;
+    } else if (!f.m_guest) {
+        m_engine.ChooseDiscards(1);
+        // A coordinator whose guest left waits for no crib from that seat any more.
+        m_remoteCribDone = true;
+    }
     f.m_currentSeat = 1 - f.m_dealer;
     DrawCribbageTable();
     if (f.m_dealer == 1)

@@ -153,9 +153,11 @@ GameAdapter Hearts()
 
 } // namespace
 
+GameAdapter CribbageAdapter();
+
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts()};
+    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), CribbageAdapter()};
     return adapters;
 }
 
