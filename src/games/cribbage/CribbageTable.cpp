@@ -861,7 +861,11 @@ void CCribbageTable::DrawCribbageSeatPanel(int player)
         return;
     const int top = player == 1 ? 90 : 280;
     const QRect box(QPoint(f.S(75), f.S(top)), QPoint(f.S(400), f.S(top + 40)));
-    f.Surface().FillRect(box, g_backColor);
+    // The bottom panel's first row is the pegging area's bottom edge: clear only below it.
+    QRect clear = box;
+    if (box.intersects(PeggingArea()))
+        clear.setTop(std::max(box.top(), PeggingArea().bottom() + 1));
+    f.Surface().FillRect(clear, g_backColor);
     const QFont font = TableFont(f);
     const QString lines[2] = {SeatName(player),
                               QStringLiteral("Score: %1").arg(m_engine.GetScore(player))};
@@ -891,12 +895,18 @@ void CCribbageTable::DrawCribbageSeatPanel(int player)
 
 // --- Drawing ---
 
+QRect CCribbageTable::PeggingArea() const
+{
+    const CMainFrame& f = Frame();
+    const DisplayScale& s = f.Scale();
+    return QRect(QPoint(f.S(131), f.S(131)),
+                 QPoint(f.S(14 + 230) + s.cardW, f.S(14 + 185) + s.cardH));
+}
+
 void CCribbageTable::DrawPeggingArea()
 {
     CMainFrame& f = Frame();
-    const DisplayScale& s = f.Scale();
-    const QRect area(QPoint(f.S(131), f.S(131)),
-                     QPoint(f.S(14 + 230) + s.cardW, f.S(14 + 185) + s.cardH));
+    const QRect area = PeggingArea();
     f.Surface().FillRect(area, kBlack);
     f.Surface().FillRect(area.adjusted(1, 1, -1, -1), kLightGrey);
     const CCard* sequence = m_engine.GetSequence();
@@ -916,7 +926,9 @@ void CCribbageTable::DrawCountBox()
     CMainFrame& f = Frame();
     if (!m_engine.GetStarter().IsValid())
         return;
-    const QRect box(QPoint(f.S(180), f.S(250)), QPoint(f.S(240), f.S(280)));
+    // Inside the pegging area's outline at every size.
+    const QRect box = QRect(QPoint(f.S(180), f.S(250)), QPoint(f.S(240), f.S(280)))
+                          .intersected(PeggingArea().adjusted(1, 1, -1, -1));
     f.Surface().FillRect(box, kLightGrey);
     const QFont font = TableFont(f);
     const QString text = QString::number(m_engine.GetCount());

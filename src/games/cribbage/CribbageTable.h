@@ -112,6 +112,7 @@ private:
     // False when the play must go no further (the game ended, or the table closes).
     bool AfterOpponentPlay(int announced);
     void ScoredPoints(int player);
+    QRect PeggingArea() const;
     void DrawPeggingArea();
     void DrawCountBox();
     void DrawCrib();
