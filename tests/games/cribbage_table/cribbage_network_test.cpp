@@ -280,6 +280,47 @@ TEST_F(CribbageTableTest, GuestRefusesAHandOfTheWrongSize)
     g_guestQueue.Reset();
 }
 
+// The two dealt hands are judged together: the same cards in both, or one seat twice, is
+// a bad frame and the guest goes back to the title.
+TEST_F(CribbageTableTest, GuestRefusesDealtHandsThatCannotBothBeTrue)
+{
+    struct Case
+    {
+        const char* name;
+        int firstSeat, secondSeat, secondOffset;
+    };
+    const Case cases[] = {
+        {"the same six cards in both hands", 0, 1, 0},
+        {"one seat dealt twice", 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame& f = *m_frame;
+        g_guestQueue.Reset();
+        messages.clear();
+        SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"", -1, -1}, {"", -1, -1}};
+        Put(MakeRules(MSG_CRIBBAGE_RULES, {0, 0}));
+        Put(MakeSeating(seats[0], seats[1], 1));
+        Put(MakeSeating(seats[2], seats[3], 1));
+        uint8_t first[52] = {}, second[52] = {};
+        for (int i = 0; i < 6; ++i) {
+            first[i] = 1;
+            second[i + c.secondOffset] = 1;
+        }
+        Put(MakeHand(c.firstSeat, first));
+        Put(MakeHand(c.secondSeat, second));
+        AnswerNextBox(Qt::Key_Return);
+        f.m_guest = true;
+        f.OnCommand(ID_NEW_CRIBBAGE);
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_FALSE(f.m_passMode);
+        f.m_guest = false;
+        g_guestQueue.Reset();
+    }
+}
+
 // A game the opponent wins with its 31 or its last card ends the pegging there: after Yes
 // to "play again" the new game waits at its crib, alone and as coordinator.
 TEST_F(CribbageTableTest, PlayAgainAfterTheOpponentsWinningCardStartsAtTheCrib)
