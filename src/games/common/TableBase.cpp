@@ -99,7 +99,7 @@ bool CTableBase::ChooseSeats(SeatRecord seats[4], const SeatingPlan& plan)
         free += held(s) || (partnerFirst && s == 2) ? 0 : 1;
     int chosen[3] = {-1, -1, -1};
     if (free > 0) {
-        const QString title = QStringLiteral("Choose your %1 opponents").arg(free);
+        const QString title = OpponentsTitle(m_kind, free);
         // Alone the whole table is chosen: the sentence keeps its full stop.
         const QString status =
             f.m_coordinator || plan.statusIsTitle ? title : title + QLatin1Char('.');

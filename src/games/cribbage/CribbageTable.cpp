@@ -14,13 +14,11 @@
 #include "characters/SpeechBalloon.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/Roster.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
 #include "games/cribbage/CribbageRemotePlayer.h"
 #include "games/cribbage/CribbageSaveCheck.h"
-#include "gfx/AutoMouse.h"
 #include "gfx/HandInput.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
@@ -66,7 +64,8 @@ void WriteCribbageRules(const CribbageRules& r)
 }
 
 CCribbageTable::CCribbageTable(CMainFrame& frame)
-    : CGameTable(frame), m_engine(theDeck(), theRandom())
+    : CPlayerTable(frame, m_ui, kGameCribbage, QStringLiteral("Vantrell - Cribbage")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -99,21 +98,9 @@ void CCribbageTable::InstallDefaultUi()
     };
 }
 
-bool CCribbageTable::Running() const
-{
-    return Frame().m_gameKind == kGameCribbage && !WaitsAborted() && m_engine.HasPlayers();
-}
-
-QString CCribbageTable::PlayerName(int player) const
-{
-    const CPlayer* p = m_engine.GetHand(player);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
 int CCribbageTable::OpponentCharacter() const
 {
-    const CPlayer* p = m_engine.GetHand(1);
-    return p ? p->GetCharacter() : -1;
+    return SeatCharacter(1);
 }
 
 bool CCribbageTable::OpponentIsRemote() const
@@ -123,12 +110,12 @@ bool CCribbageTable::OpponentIsRemote() const
            f.m_remoteSeat[m_opponentSeat];
 }
 
-bool CCribbageTable::NetworkFailed(int type)
+int CCribbageTable::AwaitedRemoteSeat() const
 {
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndCribbageGame();
-    return true;
+    const CMainFrame& f = Frame();
+    if (f.m_gameKind == kGameCribbage && f.m_currentSeat == 1 && OpponentIsRemote())
+        return m_opponentSeat;
+    return -1;
 }
 
 void CCribbageTable::ShowMessage(const QString& text)
@@ -161,69 +148,35 @@ bool CCribbageTable::ChooseSeats(SeatRecord seats[4])
     CMainFrame& f = Frame();
     for (int s = 0; s < 4; ++s)
         seats[s] = SeatRecord{"", -1, -1};
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Getting player information."));
-        SeatRecord got[4];
-        const int result = g_remotePlayer.ReceiveSeating(got);
-        if (result != 0)
-            return !NetworkFailed(result);
-        if (g_remotePlayer.GetPlayerCount() != 2)
-            return !NetworkFailed(MSG_BAD_FRAME);
-        seats[1] = got[1];
-        // A human opponent takes the id of its name in this side's roster.
-        if (seats[1].playerId != seats[1].character || !IsValidCharacter(seats[1].character))
-            seats[1].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[1].name));
-        return true;
-    }
     if (f.m_coordinator) {
+        // The one guest keeps the frame seat it joined in; every guest hears itself as
+        // player 1, so the seating goes out the same to all.
         m_opponentSeat = 0;
         for (int s = 1; s < 4 && m_opponentSeat == 0; ++s)
             if (f.m_remoteSeat[s])
                 m_opponentSeat = s;
         if (m_opponentSeat == 0)
             m_opponentSeat = 1;
+        seats[0] = f.m_localPlayer;
         seats[1] = f.m_seats[m_opponentSeat];
         f.SetStatusMessage(QStringLiteral("Sending player information."));
         g_coordinatorSession.SendGameSelected(kGameCribbage);
-        g_coordinatorSession.SendRules(MSG_CRIBBAGE_RULES,
-                                       {m_rules.boardOption, m_rules.cribbageOptions});
+        SendRulesToGuests();
         g_coordinatorSession.SendSeating(seats, true);
         return true;
     }
-    f.SetStatusMessage(QStringLiteral("Choose your opponent."));
-    int chosen[3] = {-1, -1, -1};
-    bool ok;
-    {
-        CInputHold hold;
-        ok = m_ui.chooseOpponents(1, chosen);
-    }
-    f.SetStatusMessage(QString());
-    if (!ok || !IsValidCharacter(chosen[0]))
-        return false;
-    seats[1].name = "";
-    seats[1].playerId = chosen[0];
-    seats[1].character = chosen[0];
-    return true;
+    SeatingPlan plan;
+    plan.pick = [this](const QString&, int count, int, int chosen[3]) {
+        return m_ui.chooseOpponents(count, chosen) && IsValidCharacter(chosen[0]);
+    };
+    plan.guestStatus = QStringLiteral("Getting player information.");
+    return CTableBase::ChooseSeats(seats, plan);
 }
 
-bool CCribbageTable::StartTable(const SeatRecord seats[4])
+void CCribbageTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    const int c = seats[1].character;
-    if (IsValidCharacter(c)) {
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            ShowMessage(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Cribbage"));
-    f.SetGameKind(kGameCribbage);
-    f.RestartMusic();
-    return true;
+    g_coordinatorSession.SendRules(MSG_CRIBBAGE_RULES,
+                                   {m_rules.boardOption, m_rules.cribbageOptions});
 }
 
 void CCribbageTable::NewCribbageGame()
@@ -236,11 +189,8 @@ void CCribbageTable::NewCribbageGame()
         m_rules = ReadCribbageRules();
         CCribbageRemotePlayer reader(g_remotePlayer.GetQueue());
         int board = 0, length = 0;
-        const int got = reader.ReceiveRules(&board, &length);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&] { return reader.ReceiveRules(&board, &length); }))
             return;
-        }
         m_rules.cribbageOptions = length;
         m_rules.Normalise();
         CInputHold hold;
@@ -269,10 +219,10 @@ void CCribbageTable::NewCribbageGame()
     f.m_dealer = f.m_guest ? 1 : 0;
     m_engine.SetupPlayers(seats);
     m_engine.SetGameLength(m_rules.cribbageOptions);
+    ++m_gameNumber;
     if (!DealHand())
         return;
     m_pegs.Reset();
-    m_ui.createBalloon(1, seats[1].character);
     BeginCribSelection(true);
 }
 
@@ -281,30 +231,15 @@ bool CCribbageTable::DealHand()
     CMainFrame& f = Frame();
     if (f.m_guest) {
         m_engine.ClearHand(f.m_dealer);
-        f.SetDealerText(PlayerName(f.m_dealer));
+        f.SetDealerText(SeatName(f.m_dealer));
         f.SetStatusMessage(QStringLiteral("Getting player information."));
-        bool got[2] = {false, false};
-        for (int i = 0; i < 2; ++i) {
-            int hand[52];
-            const int seat = g_remotePlayer.ReceiveHand(hand);
-            if (seat < 0)
-                return !NetworkFailed(-seat);
-            // Two hands of six, one for each player, no card in both.
-            int count = 0;
-            bool clash = false;
-            const CPlayer* other = m_engine.GetHand(1 - seat);
-            for (int c = 0; c < 52; ++c) {
-                count += hand[c] ? 1 : 0;
-                clash = clash || (hand[c] && other && other->HasCard(CCard::FromIndex(c)));
-            }
-            if (seat > 1 || got[seat] || count != 6 || clash)
-                return !NetworkFailed(MSG_BAD_FRAME);
-            got[seat] = true;
-            m_engine.SetHand(seat, hand);
-        }
+        // Two hands of six, one for each player, no card in both.
+        if (!ReceiveDealtHands(
+                6, [this](int seat, const int hand[52]) { m_engine.SetHand(seat, hand); }))
+            return false;
     } else {
         m_engine.Deal(f.m_dealer);
-        f.SetDealerText(PlayerName(f.m_dealer));
+        f.SetDealerText(SeatName(f.m_dealer));
         if (f.m_coordinator) {
             f.SetStatusMessage(QStringLiteral("Sending player information."));
             g_coordinatorSession.SendHand(0, *m_engine.GetHand(0));
@@ -319,16 +254,19 @@ bool CCribbageTable::DealHand()
 void CCribbageTable::BeginCribSelection(bool firstOfGame)
 {
     CMainFrame& f = Frame();
-    if (f.m_coordinator && OpponentIsRemote())
-        f.m_waitRemotePass = true;
-    else if (!f.m_guest)
-        m_engine.ChooseDiscards(1);
     m_localCribDone = false;
     m_remoteCribDone = false;
+    if (f.m_coordinator && OpponentIsRemote()) {
+        f.m_waitRemotePass = true;
+    } else if (!f.m_guest) {
+        m_engine.ChooseDiscards(1);
+        // A coordinator whose guest left waits for no crib from that seat any more.
+        m_remoteCribDone = true;
+    }
     f.m_currentSeat = 1 - f.m_dealer;
     DrawCribbageTable();
     if (f.m_dealer == 1)
-        f.SetStatusMessage(QStringLiteral("Select two cards to place in ") + PlayerName(1) +
+        f.SetStatusMessage(QStringLiteral("Select two cards to place in ") + SeatName(1) +
                            QStringLiteral("'s crib."));
     else if (firstOfGame)
         f.SetStatusMessage(QStringLiteral("Select two cards to put in your crib."));
@@ -345,6 +283,7 @@ void CCribbageTable::NextCribbageGame()
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     f.RestartMusic();
     m_engine.ResetScores();
+    ++m_gameNumber;
     if (!DealHand())
         return;
     m_pegs.Reset();
@@ -355,23 +294,18 @@ void CCribbageTable::NextCribbageGame()
 
 void CCribbageTable::EndCribbageGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameCribbage)
-        return;
+    EndTable();
+}
+
+void CCribbageTable::FreeSeats()
+{
     m_engine.FreePlayers();
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    f.m_pickMode = false;
-    f.m_passMode = false;
-    f.m_waitRemotePass = false;
-    f.m_waitRemotePlay = false;
-    f.m_pPassHand = nullptr;
-    f.PassButton()->hide();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
+}
+
+void CCribbageTable::OnTableEnded()
+{
+    m_localCribDone = m_remoteCribDone = false;
+    ++m_gameNumber;
 }
 
 // --- The crib ---
@@ -471,23 +405,25 @@ bool CCribbageTable::ReadGuestCribAndStarter()
     CMainFrame& f = Frame();
     f.SetStatusMessage(QStringLiteral("Getting passed cards."));
     CCard list[3];
-    const int seat = g_remotePlayer.ReceiveThreeCards(list);
-    if (seat < 0)
-        return !NetworkFailed(-seat);
+    int seat = -1;
+    if (!GuestRead([&] {
+            seat = g_remotePlayer.ReceiveThreeCards(list);
+            return seat < 0 ? -seat : 0;
+        }))
+        return false;
     if (seat != 1 || list[0] == list[1] || !m_engine.DiscardToCrib(1, list[0]) ||
         !m_engine.DiscardToCrib(1, list[1]))
-        return !NetworkFailed(MSG_BAD_FRAME);
+        return !BadFrame();
     CCard starter;
-    const int got = g_remotePlayer.ReceiveCard(&starter);
-    if (got != 0)
-        return !NetworkFailed(got);
+    if (!GuestRead([&] { return g_remotePlayer.ReceiveCard(&starter); }))
+        return false;
     // The starter comes from the stock: no card of a hand or the crib.
     bool placed = !starter.IsValid();
     const CCribbageEngine& e = m_engine;
     for (const CPlayer* p : {e.GetHand(0), e.GetHand(1), &e.GetCrib()})
         placed = placed || p->WasDealt(starter) || p->HasCard(starter);
     if (placed)
-        return !NetworkFailed(MSG_BAD_FRAME);
+        return !BadFrame();
     m_engine.SetStarter(starter);
     f.SetStatusMessage(QString());
     return true;
@@ -541,7 +477,9 @@ void CCribbageTable::ScoredPoints(int player)
 void CCribbageTable::CribbagePegging()
 {
     CMainFrame& f = Frame();
-    while (Running()) {
+    // A game that ended inside a step (and may have been played again) is not this one.
+    const int game = m_gameNumber;
+    while (Running() && game == m_gameNumber) {
         if (CribbagePeggingDone(m_engine)) {
             Counting();
             return;
@@ -578,11 +516,8 @@ void CCribbageTable::CribbagePegging()
         // Player 0.
         if (f.m_guest && m_engine.CanPlay(0)) {
             f.SetStatusMessage(QStringLiteral("Waiting for coordinator."));
-            const int got = g_remotePlayer.ReceiveTurn();
-            if (got != 0) {
-                NetworkFailed(got);
+            if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                 return;
-            }
         }
         if (m_engine.CanPlay(0)) {
             f.m_handCount = m_engine.GetHand(0)->GetCardCount();
@@ -605,8 +540,7 @@ bool CCribbageTable::PlayerOneTurn()
 {
     CMainFrame& f = Frame();
     QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    f.SetStatusMessage(QStringLiteral("Waiting for ") + PlayerName(1) +
-                       QStringLiteral(" to play."));
+    f.SetStatusMessage(QStringLiteral("Waiting for ") + SeatName(1) + QStringLiteral(" to play."));
     if (OpponentIsRemote()) {
         g_coordinatorSession.SendGoAll();
         f.m_waitRemotePlay = true;
@@ -614,16 +548,14 @@ bool CCribbageTable::PlayerOneTurn()
     }
     CCard card;
     if (f.m_guest) {
-        const int got = g_remotePlayer.ReceiveCard(&card);
-        if (got != 0)
-            return !NetworkFailed(got);
-        if (!card.IsEmpty() && !m_engine.PlayCard(1, card))
-            return !NetworkFailed(MSG_BAD_FRAME);
+        if (!GuestRead([&card] { return g_remotePlayer.ReceiveCard(&card); },
+                       [&] { return card.IsEmpty() || m_engine.PlayCard(1, card); }))
+            return false;
     } else {
         card = m_engine.ChoosePlay(1);
     }
     if (card.IsEmpty()) {
-        ShowMessage(PlayerName(1) + QStringLiteral(" says go."));
+        ShowMessage(SeatName(1) + QStringLiteral(" says go."));
         if (!Running())
             return false;
         if (m_engine.GetGoMarker() == -1)
@@ -644,8 +576,7 @@ bool CCribbageTable::PlayerOneTurn()
     const int announced = AnnounceOpponentPlay(false);
     if (announced < 0)
         return false;
-    AfterOpponentPlay(announced, false);
-    return Running() && !f.m_waitRemotePlay;
+    return AfterOpponentPlay(announced) && !f.m_waitRemotePlay;
 }
 
 // The opponent's balloon and voice for its card; the number of things shown, or -1 when
@@ -693,31 +624,32 @@ int CCribbageTable::AnnounceOpponentPlay(bool remote)
 }
 
 // The 31, the last card, or the go after the opponent's card.
-void CCribbageTable::AfterOpponentPlay(int announced, bool remote)
+bool CCribbageTable::AfterOpponentPlay(int announced)
 {
     CMainFrame& f = Frame();
     const int goBefore = m_engine.GetGoMarker();
     const bool thirtyOne = m_engine.GetCount() == 31;
     const bool last = !thirtyOne && CribbagePeggingDone(m_engine);
     if ((thirtyOne || last) && announced > 0 && !Wait())
-        return;
+        return false;
     const CribbageAfterCard after = CribbageAfterPlay(m_engine, 1);
     if (after.thirtyOne || after.lastCard) {
         ScoredPoints(1);
         m_ui.say(1, OpponentCharacter(), after.thirtyOne ? PHRASE_THIRTY_ONE : PHRASE_LAST_CARD,
                  kPicture, true);
         if (!Wait())
-            return;
+            return false;
         m_ui.hideBalloon(1);
+        // A won game has been played again or closed by now: this play is over.
         if (GameOverTest(1))
-            return;
+            return false;
     } else if (after.otherSaysGo && goBefore == -1) {
         ShowMessage(QStringLiteral("Go"));
         if (!Running())
-            return;
+            return false;
     }
-    (void)remote;
     f.m_currentSeat = after.next;
+    return Running();
 }
 
 void CCribbageTable::OnCribbageRemoteCard(int seat, CCard card)
@@ -742,26 +674,9 @@ void CCribbageTable::OnCribbageRemoteCard(int seat, CCard card)
     DrawCountBox();
     f.FlushDirtyRects();
     const int announced = AnnounceOpponentPlay(true);
-    if (announced < 0)
-        return;
-    AfterOpponentPlay(announced, true);
-    if (!Running())
+    if (announced < 0 || !AfterOpponentPlay(announced))
         return;
     CribbagePegging();
-}
-
-CCard CCribbageTable::HumanCardAt(int k) const
-{
-    const CPlayer* p = m_engine.GetHand(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    // k counts from the right-most card.
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Cribbage);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
 }
 
 bool CCribbageTable::IsCribbageCardPlayable(int k) const
@@ -851,16 +766,7 @@ void CCribbageTable::OnCribbageCardClick(int k)
 
 void CCribbageTable::CribbageAutoMouse()
 {
-    CMainFrame& f = Frame();
-    if (!g_autoMouse || !m_engine.HasPlayers())
-        return;
-    const int count = m_engine.GetHand(0)->GetCardCount();
-    // AutoMouse counts from the left-most card.
-    for (int index = 0; index < count; ++index)
-        if (m_engine.CanPlayCard(0, HumanCardAt(count - 1 - index))) {
-            f.PointToHandCard(index);
-            return;
-        }
+    PointAtFirstLegal([this](CCard c) { return m_engine.CanPlayCard(0, c); });
 }
 
 // --- Counting and the game end ---
@@ -895,44 +801,14 @@ bool CCribbageTable::GameOverTest(int p)
     CMainFrame& f = Frame();
     if (!CribbageHasWon(m_engine.GetScore(p), m_engine.GetGameLength()))
         return false;
-    const int other = 1 - p;
     const QString text = QStringLiteral("%1 won the game, %2 to %3.")
-                             .arg(PlayerName(p))
+                             .arg(SeatName(p))
                              .arg(m_engine.GetScore(p))
-                             .arg(m_engine.GetScore(other));
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
+                             .arg(m_engine.GetScore(1 - p));
     f.m_dealer = CribbageNextGameDealer(p);
     f.m_pickMode = false;
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(p == 0);
-        m_ui.message(text);
-        m_ui.record(m_engine.GetHand(p)->GetPlayerId(), true);
-        m_ui.record(m_engine.GetHand(other)->GetPlayerId(), false);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return true;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameCribbage)
-        return true;
-    if (again)
-        NextCribbageGame();
-    else
-        EndCribbageGame();
+    const bool won[4] = {p == 0, p == 1, false, false};
+    FinishGame(won, text);
     return true;
 }
 
@@ -986,9 +862,13 @@ void CCribbageTable::DrawCribbageSeatPanel(int player)
         return;
     const int top = player == 1 ? 90 : 280;
     const QRect box(QPoint(f.S(75), f.S(top)), QPoint(f.S(400), f.S(top + 40)));
-    f.Surface().FillRect(box, g_backColor);
+    // The bottom panel's first row is the pegging area's bottom edge: clear only below it.
+    QRect clear = box;
+    if (box.intersects(PeggingArea()))
+        clear.setTop(std::max(box.top(), PeggingArea().bottom() + 1));
+    f.Surface().FillRect(clear, g_backColor);
     const QFont font = TableFont(f);
-    const QString lines[2] = {PlayerName(player),
+    const QString lines[2] = {SeatName(player),
                               QStringLiteral("Score: %1").arg(m_engine.GetScore(player))};
     for (int i = 0; i < 2; ++i) {
         const QSize size = CTableSurface::TextExtent(lines[i], font);
@@ -1016,12 +896,18 @@ void CCribbageTable::DrawCribbageSeatPanel(int player)
 
 // --- Drawing ---
 
+QRect CCribbageTable::PeggingArea() const
+{
+    const CMainFrame& f = Frame();
+    const DisplayScale& s = f.Scale();
+    return QRect(QPoint(f.S(131), f.S(131)),
+                 QPoint(f.S(14 + 230) + s.cardW, f.S(14 + 185) + s.cardH));
+}
+
 void CCribbageTable::DrawPeggingArea()
 {
     CMainFrame& f = Frame();
-    const DisplayScale& s = f.Scale();
-    const QRect area(QPoint(f.S(131), f.S(131)),
-                     QPoint(f.S(14 + 230) + s.cardW, f.S(14 + 185) + s.cardH));
+    const QRect area = PeggingArea();
     f.Surface().FillRect(area, kBlack);
     f.Surface().FillRect(area.adjusted(1, 1, -1, -1), kLightGrey);
     const CCard* sequence = m_engine.GetSequence();
@@ -1041,7 +927,9 @@ void CCribbageTable::DrawCountBox()
     CMainFrame& f = Frame();
     if (!m_engine.GetStarter().IsValid())
         return;
-    const QRect box(QPoint(f.S(180), f.S(250)), QPoint(f.S(240), f.S(280)));
+    // Inside the pegging area's outline at every size.
+    const QRect box = QRect(QPoint(f.S(180), f.S(250)), QPoint(f.S(240), f.S(280)))
+                          .intersected(PeggingArea().adjusted(1, 1, -1, -1));
     f.Surface().FillRect(box, kLightGrey);
     const QFont font = TableFont(f);
     const QString text = QString::number(m_engine.GetCount());
@@ -1091,8 +979,7 @@ bool CCribbageTable::SaveCribbageGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameCribbage || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        !m_engine.HasPlayers() || !(f.m_pickMode || f.m_passMode))
+    if (!CanSaveNow(f.m_pickMode || f.m_passMode) || !m_engine.HasPlayers())
         return false;
     WriteSavedGameHeader(out, kGameCribbage);
     m_engine.Save(out);
@@ -1193,29 +1080,20 @@ bool CCribbageTable::ResumeCribbageGame(const std::vector<uint8_t>& file)
     f.ApplyCommonBlock(taken.common);
     f.m_waitRemotePass = false;
     f.m_waitRemotePlay = false;
-    SeatRecord seats[4];
-    for (int s = 0; s < 2; ++s) {
-        const CPlayer* p = m_engine.GetHand(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);
     const int selectedCount = f.m_selectedCount;
     f.m_pickMode = f.m_passMode = false;
-    if (!StartTable(seats)) {
+    if (!ResumeTable()) {
         m_engine.FreePlayers();
-        f.ReturnToTitleScreen();
         return true;
     }
-    m_ui.createBalloon(1, seats[1].character);
-    f.SetDealerText(PlayerName(f.m_dealer));
+    ++m_gameNumber;
     DrawCribbageTable();
     if (pass) {
         f.SetStatusMessage(f.m_dealer == 1
-                               ? QStringLiteral("Select two cards to place in ") + PlayerName(1) +
+                               ? QStringLiteral("Select two cards to place in ") + SeatName(1) +
                                      QStringLiteral("'s crib.")
                                : QStringLiteral("Select two cards to put in your crib."));
         f.BeginPassSelection(m_engine.GetHand(0));

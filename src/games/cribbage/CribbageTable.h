@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TableBase.h"
 #include "games/cribbage/CribbageBoard.h"
 #include "games/cribbage/CribbageDialogs.h"
 #include "games/cribbage/CribbageEngine.h"
@@ -32,7 +32,7 @@ void WriteCribbageRules(const CribbageRules& rules);
 // the opponent at the top (a computer, or the one network player). The deal, the crib,
 // the cut, the pegging, the counting, the boards, the multiplayer branches and the saved
 // game.
-class CCribbageTable : public CGameTable
+class CCribbageTable : public CPlayerTable
 {
 public:
     explicit CCribbageTable(CMainFrame& frame);
@@ -41,8 +41,10 @@ public:
     CCribbageEngine& Engine() { return m_engine; }
     const CribbageRules& Rules() const { return m_rules; }
     const CribbagePegs& Pegs() const { return m_pegs; }
-    // The card at hand position k of the human's hand (empty beyond the hand).
-    CCard HumanCardAt(int k) const;
+
+    // The layer's seats: player 0 the human, player 1 the opponent.
+    int SeatCount() const override { return 2; }
+    const CPlayer* Player(int seat) const override { return m_engine.GetHand(seat); }
 
     // CGameTable hooks.
     void NewGame() override { NewCribbageGame(); }
@@ -62,6 +64,9 @@ public:
         OnCribbageRemotePass(seat, cards);
     }
     void OnSeatLost(int seat) override { OnCribbageSeatLost(seat); }
+    // The network opponent sits in whichever frame seat it joined, while the table numbers
+    // it player 1.
+    int AwaitedRemoteSeat() const override;
 
     void NewCribbageGame();
     void NextCribbageGame();
@@ -87,10 +92,14 @@ public:
     bool ResumeCribbageGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
+    // The layer's Running, and the players still there.
+    bool Running() const { return CTableBase::Running() && HasSeats(); }
+    void FreeSeats() override;
+    void OnTableEnded() override;
+    void NextGame() override { NextCribbageGame(); }
+    void SendRulesToGuests() override;
     void InstallDefaultUi();
     bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     bool DealHand();
     void BeginCribSelection(bool firstOfGame);
     void CribDone(bool local);
@@ -100,17 +109,17 @@ private:
     bool Wait();
     bool PlayerOneTurn();
     int AnnounceOpponentPlay(bool remote);
-    void AfterOpponentPlay(int announced, bool remote);
+    // False when the play must go no further (the game ended, or the table closes).
+    bool AfterOpponentPlay(int announced);
     void ScoredPoints(int player);
+    QRect PeggingArea() const;
     void DrawPeggingArea();
     void DrawCountBox();
     void DrawCrib();
     void DrawPegs(int player);
     void ShowMessage(const QString& text);
-    QString PlayerName(int player) const;
     int OpponentCharacter() const;
     bool OpponentIsRemote() const;
-    bool NetworkFailed(int type);
 
     CribbageTableUi m_ui;
     CCribbageEngine m_engine;
@@ -118,6 +127,9 @@ private:
     CribbagePegs m_pegs;
     bool m_localCribDone = false;
     bool m_remoteCribDone = false;
+    // Counts the games played at this table: a play that sees it change knows its game
+    // ended under it (play again keeps the table, so the layer's generation stays).
+    int m_gameNumber = 0;
     // The frame seat of the network opponent on the coordinator (the first remote seat).
     int m_opponentSeat = 1;
 };

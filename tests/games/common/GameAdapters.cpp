@@ -159,12 +159,13 @@ GameAdapter OhHellAdapter();
 GameAdapter AuctionPitch();
 GameAdapter EuchreAdapter();
 GameAdapter Crazy8Adapter();
+GameAdapter CribbageAdapter();
 
 const std::vector<GameAdapter>& GameAdapters()
 {
     static const std::vector<GameAdapter> adapters = {
         Whist(),        Hearts(),        SpadesAdapter(), OhHellAdapter(),
-        AuctionPitch(), EuchreAdapter(), Crazy8Adapter(),
+        AuctionPitch(), EuchreAdapter(), Crazy8Adapter(), CribbageAdapter(),
     };
     return adapters;
 }

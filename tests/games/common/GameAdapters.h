@@ -20,6 +20,8 @@ struct GameAdapter
     int kind = 0;
     QString rulesKey;
     int newCommand = 0;
+    // The seats the game plays with (Cribbage: the human and one opponent).
+    int seats = 4;
     // The game's shared seam (its TableUi), so the suite can answer every shared dialog.
     std::function<TableUi&(CGameTable&)> ui;
     // Instant answers for the game's own dialogs (score sheet, rules shown, trump card).

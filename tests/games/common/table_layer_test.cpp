@@ -61,10 +61,10 @@ TEST_P(TableLayerTest, AWholeGameAloneEndsWithARecordForEverySeatAndSeatZeroUnde
     ASSERT_EQ(f.GameKind(), GetParam().kind);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), static_cast<size_t>(GetParam().seats));
     EXPECT_EQ(records[0].first, localId);
-    // The three computer seats, each under its character's id.
-    for (int s = 1; s < 4; ++s)
+    // The computer seats, each under its character's id.
+    for (int s = 1; s < GetParam().seats; ++s)
         EXPECT_EQ(records[s].first, s + 2);
     int winners = 0;
     for (const auto& r : records)
@@ -88,7 +88,7 @@ TEST_P(TableLayerTest, OnAGuestSeatZeroIsTheLocalPlayersRosterEntry)
         EXPECT_EQ(f.GameKind(), GetParam().kind);
         EXPECT_EQ(GetParam().seatPlayerId(Table(), 0), localId);
         // The other human gets an id of our own roster, not the coordinator's.
-        EXPECT_NE(GetParam().seatPlayerId(Table(), 3), localId + 40);
+        EXPECT_NE(GetParam().seatPlayerId(Table(), GetParam().seats - 1), localId + 40);
         AnswerNextBox(Qt::Key_Return);
         f.OnCommand(ID_GAME_QUIT);
         // What the link's reader writes once Quit closed it.
@@ -162,7 +162,7 @@ TEST_P(TableLayerTest, ALostRemoteSeatIsPlayedOnByTheComputerAndSaveWaitsForIt)
     PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid; });
     EXPECT_FALSE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid);
     EXPECT_EQ(f.GameKind(), 0);
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), static_cast<size_t>(GetParam().seats));
     EXPECT_EQ(records[1].first, 30);
 }
 

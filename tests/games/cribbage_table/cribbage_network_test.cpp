@@ -280,4 +280,148 @@ TEST_F(CribbageTableTest, GuestRefusesAHandOfTheWrongSize)
     g_guestQueue.Reset();
 }
 
+// The two dealt hands are judged together: the same cards in both, or one seat twice, is
+// a bad frame and the guest goes back to the title.
+TEST_F(CribbageTableTest, GuestRefusesDealtHandsThatCannotBothBeTrue)
+{
+    struct Case
+    {
+        const char* name;
+        int firstSeat, secondSeat, secondOffset;
+    };
+    const Case cases[] = {
+        {"the same six cards in both hands", 0, 1, 0},
+        {"one seat dealt twice", 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame& f = *m_frame;
+        g_guestQueue.Reset();
+        messages.clear();
+        SeatRecord seats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"", -1, -1}, {"", -1, -1}};
+        Put(MakeRules(MSG_CRIBBAGE_RULES, {0, 0}));
+        Put(MakeSeating(seats[0], seats[1], 1));
+        Put(MakeSeating(seats[2], seats[3], 1));
+        uint8_t first[52] = {}, second[52] = {};
+        for (int i = 0; i < 6; ++i) {
+            first[i] = 1;
+            second[i + c.secondOffset] = 1;
+        }
+        Put(MakeHand(c.firstSeat, first));
+        Put(MakeHand(c.secondSeat, second));
+        AnswerNextBox(Qt::Key_Return);
+        f.m_guest = true;
+        f.OnCommand(ID_NEW_CRIBBAGE);
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_FALSE(f.m_passMode);
+        f.m_guest = false;
+        g_guestQueue.Reset();
+    }
+}
+
+// A game the opponent wins with its 31 or its last card ends the pegging there: after Yes
+// to "play again" the new game waits at its crib, alone and as coordinator.
+TEST_F(CribbageTableTest, PlayAgainAfterTheOpponentsWinningCardStartsAtTheCrib)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> human, opponent, humanGone, opponentGone;
+        int opponentScore;
+        const char* winning;
+    };
+    const Case cases[] = {
+        {"31", {"QH", "9C"}, {"TD", "3C"}, {"2H"}, {"5S"}, 59, "TD"},
+        {"last card", {"QH"}, {"3C"}, {"2H", "3H"}, {"5S", "6S"}, 60, "3C"},
+    };
+    for (const bool coordinator : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (coordinator ? " as coordinator" : " alone"));
+            MakeFrame(640);
+            CMainFrame& f = *m_frame;
+            records.clear();
+            playAgain = 1;
+            Position pos;
+            pos.dealer = 0;
+            pos.human = c.human;
+            pos.opponent = c.opponent;
+            pos.humanGone = c.humanGone;
+            pos.opponentGone = c.opponentGone;
+            pos.pegged = {"KS", "AH"};
+            pos.crib = {"7C", "8C", "7D", "8D"};
+            pos.starter = "9D";
+            pos.gameLength = 1;
+            pos.scores[1] = c.opponentScore;
+            ASSERT_TRUE(m_table->ResumeGame(SavedPosition(pos)));
+            if (coordinator) {
+                f.m_coordinator = true;
+                f.m_remoteSeat[1] = true;
+            }
+            ClickNamed("QH");
+            if (coordinator) {
+                ASSERT_TRUE(f.m_waitRemotePlay);
+                f.OnRemoteCard(1, Crd(c.winning), -1);
+                QCoreApplication::processEvents();
+            }
+            ASSERT_EQ(records.size(), 2u);
+            EXPECT_FALSE(records[0].second);
+            ASSERT_EQ(f.GameKind(), kGameCribbage);
+            const CCribbageEngine& e = m_table->Engine();
+            EXPECT_EQ(e.GetScore(0), 0);
+            EXPECT_EQ(e.GetScore(1), 0);
+            EXPECT_TRUE(f.m_passMode);
+            EXPECT_FALSE(f.m_pickMode);
+            EXPECT_FALSE(f.m_waitRemotePlay);
+            EXPECT_EQ(f.m_waitRemotePass, coordinator);
+            EXPECT_TRUE(e.GetStarter().IsEmpty());
+            EXPECT_EQ(e.GetSequenceLength(), 0);
+            EXPECT_EQ(e.GetHand(0)->GetCardCount(), 6);
+            EXPECT_EQ(e.GetHand(1)->GetCardCount(), coordinator ? 6 : 4);
+            f.m_coordinator = false;
+            f.m_remoteSeat[1] = false;
+            m_table->EndGame();
+        }
+}
+
+// A guest that joined in frame seat 2 or 3 is still the table's player 1: its crib and its
+// cards pass the frame's gate.
+TEST_F(CribbageCoordinatorTest, AGuestInALaterFrameSeatIsAwaitedThere)
+{
+    for (const int seat : {2, 3}) {
+        SCOPED_TRACE(seat);
+        CMainFrame& f = *m_frame;
+        for (bool& r : f.m_remoteSeat)
+            r = false;
+        f.m_remoteSeat[seat] = true;
+        f.m_seats[seat] = SeatRecord{"Guest", 20, 5};
+        f.OnCommand(ID_NEW_CRIBBAGE);
+        ASSERT_EQ(f.GameKind(), kGameCribbage);
+        CCribbageEngine& e = m_table->Engine();
+        EXPECT_EQ(e.GetHand(1)->GetName(), "Guest");
+        CribCards();
+        CCard two[3];
+        int k = 0;
+        for (int i = 0; i < 52 && k < 2; ++i)
+            if (e.GetHand(1)->HasCard(CCard::FromIndex(i)))
+                two[k++] = CCard::FromIndex(i);
+        f.OnRemotePass(seat, two);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.m_waitRemotePass);
+        PlayOn([&] { return f.m_waitRemotePlay; });
+        ASSERT_TRUE(f.m_waitRemotePlay);
+        EXPECT_EQ(m_table->AwaitedRemoteSeat(), seat);
+        const int before = e.GetHand(1)->GetCardCount();
+        // Seat 1 holds no guest: its card is dropped.
+        f.OnRemoteCard(1, FittingCard(e, 1), -1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.GetHand(1)->GetCardCount(), before);
+        f.OnRemoteCard(seat, FittingCard(e, 1), -1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.GetHand(1)->GetCardCount(), before - 1);
+        m_table->EndGame();
+    }
+}
+
 } // namespace

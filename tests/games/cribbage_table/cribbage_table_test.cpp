@@ -328,3 +328,50 @@ TEST_F(CribbageTableTest, HoverAndClickTakeOnlyCardsThatFit)
 }
 
 } // namespace
+
+namespace {
+
+// The pegging area keeps its black outline all round after a pegged card's count box is
+// drawn over it, at every display size.
+TEST_F(CribbageTableTest, CountBoxLeavesThePeggingAreaOutlineWhole)
+{
+    for (const int desktop : {640, 800, 1024}) {
+        SCOPED_TRACE(desktop);
+        MakeFrame(desktop);
+        CMainFrame& f = *m_frame;
+        Position pos;
+        pos.dealer = 0;
+        pos.human = {"2C", "9C"};
+        pos.opponent = {"3D", "4C"};
+        pos.humanGone = {"2H"};
+        pos.opponentGone = {"5S"};
+        pos.pegged = {"KS", "AH"};
+        pos.crib = {"7C", "8C", "7D", "8D"};
+        pos.starter = "9D";
+        ASSERT_TRUE(m_table->ResumeGame(SavedPosition(pos)));
+        ClickNamed("2C");
+        ASSERT_GT(m_table->Engine().GetCount(), 13);
+        ASSERT_TRUE(f.m_pickMode);
+        if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
+            f.grab().save(QStringLiteral("%1/cribbage_%2.png").arg(dir).arg(desktop));
+        const DisplayScale& s = f.Scale();
+        const QRect area(QPoint(f.S(131), f.S(131)),
+                         QPoint(f.S(14 + 230) + s.cardW, f.S(14 + 185) + s.cardH));
+        const CDIB& back = f.Surface().BackBuffer();
+        const uint8_t black = *back.GetPixelAddress(area.left(), area.top());
+        const uint8_t grey = *back.GetPixelAddress(area.left() + 1, area.top() + 1);
+        ASSERT_NE(black, grey);
+        int broken = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            broken += (*back.GetPixelAddress(x, area.top()) != black) +
+                      (*back.GetPixelAddress(x, area.bottom()) != black);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            broken += (*back.GetPixelAddress(area.left(), y) != black) +
+                      (*back.GetPixelAddress(area.right(), y) != black);
+        EXPECT_EQ(broken, 0) << "area " << area.left() << "," << area.top() << " " << area.right()
+                             << "," << area.bottom();
+        m_table->EndGame();
+    }
+}
+
+} // namespace
