@@ -153,9 +153,11 @@ GameAdapter Hearts()
 
 } // namespace
 
+GameAdapter PinochleAdapter(); // pinochle_adapter.cpp
+
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts()};
+    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), PinochleAdapter()};
     return adapters;
 }
 
