@@ -1008,9 +1008,13 @@ void CPinochleTable::DrawPinochleTrick()
     if (trump >= 0 && trump < 4) {
         QFont font(QStringLiteral("Times New Roman"));
         font.setPixelSize(15);
-        f.Surface().DrawText(f.S(280), f.S(170) + H + 10, QStringLiteral("Trump:"), font,
-                             QColor(0, 0, 0));
-        DrawSuitSymbol(f.Surface(), f.S(330), f.S(172) + H + f.S(10), f.S(12), trump);
+        const QString label = QStringLiteral("Trump:");
+        f.Surface().DrawText(f.S(280), f.S(170) + H + 10, label, font, QColor(0, 0, 0));
+        // Where the table's font is replaced by a wider one the symbol moves right, clear
+        // of the colon.
+        const int textRight = f.S(280) + CTableSurface::TextExtent(label, font).width();
+        DrawSuitSymbol(f.Surface(), std::max(f.S(330), textRight + f.S(4)), f.S(172) + H + f.S(10),
+                       f.S(12), trump);
     }
 }
 
