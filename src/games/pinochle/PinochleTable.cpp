@@ -15,7 +15,6 @@
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpponentsDlg.h"
-#include "dialogs/Roster.h"
 #include "dialogs/SuitDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
