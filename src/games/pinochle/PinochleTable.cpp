@@ -1,6 +1,7 @@
 #include "games/pinochle/PinochleTable.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <algorithm>
 
@@ -14,10 +15,10 @@
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpponentsDlg.h"
-#include "dialogs/Roster.h"
 #include "dialogs/SuitDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/pinochle/PinochleDialogs.h"
 #include "games/pinochle/PinochleRemotePlayer.h"
 #include "games/pinochle/PinochleSaveCheck.h"
@@ -33,8 +34,12 @@ namespace {
 const QString kPinochleKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\Pinochle");
 
 // Where each seat's trick card lies.
-constexpr int kTrickX[4] = {285, 265, 285, 305};
-constexpr int kTrickY[4] = {175, 155, 135, 155};
+const QPoint kTrickSpots[4] = {{285, 175}, {265, 155}, {285, 135}, {305, 155}};
+
+// The seat panels' boxes (seat 1's x from the left hand's edge).
+const QRect kPanelBoxes[4] = {
+    QRect(QPoint(200, 280), QPoint(440, 325)), QRect(QPoint(20, 195), QPoint(170, 295)),
+    QRect(QPoint(200, 90), QPoint(440, 131)), QRect(QPoint(410, 195), QPoint(552, 295))};
 
 // Painting order within a suit.
 constexpr int kPaintRanks[6] = {kAce, kTen, kKing, kQueen, kJack, kNine};
@@ -58,6 +63,14 @@ QFont TableFont(const CMainFrame& f, int height)
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(height)));
     return font;
+}
+
+// The hover test where the pointer is: the hand cursor over a card that may be played,
+// the arrow elsewhere.
+void HoverAtPointer(CMainFrame& f)
+{
+    if (QWidget* view = f.TableWidget())
+        f.OnTableMouseMove(view->mapFromGlobal(QCursor::pos()), Qt::NoButton);
 }
 
 } // namespace
@@ -102,7 +115,8 @@ std::vector<CCard> PinochleHandOrder(const CPinochlePlayer& player, bool dealt)
 }
 
 CPinochleTable::CPinochleTable(CMainFrame& frame)
-    : CGameTable(frame), m_engine(theDeck(), theRandom())
+    : CTableBase(frame, m_ui, kGamePinochle, QStringLiteral("Vantrell - Pinochle")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -178,22 +192,35 @@ void CPinochleTable::InstallDefaultUi()
     };
 }
 
-bool CPinochleTable::Running() const
-{
-    return Frame().m_gameKind == kGamePinochle && !WaitsAborted() && m_engine.HasPlayers();
-}
-
-QString CPinochleTable::SeatName(int seat) const
+std::string CPinochleTable::SeatPlayerName(int seat) const
 {
     const CPinochlePlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
+    return p ? p->GetName() : std::string();
 }
 
-void CPinochleTable::NetworkFailed(int type)
+int CPinochleTable::SeatCharacter(int seat) const
 {
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndPinochleGame();
+    const CPinochlePlayer* p = m_engine.GetPlayer(seat);
+    return p ? p->GetCharacter() : -1;
+}
+
+int CPinochleTable::SeatPlayerId(int seat) const
+{
+    const CPinochlePlayer* p = m_engine.GetPlayer(seat);
+    return p ? p->GetPlayerId() : -1;
+}
+
+void CPinochleTable::SendRulesToGuests()
+{
+    g_coordinatorSession.SendRules(MSG_PINOCHLE_RULES,
+                                   {m_rules.gameType, m_rules.WinningScore(), m_rules.count});
+}
+
+void CPinochleTable::OnTableEnded()
+{
+    m_inAuction = 0;
+    m_showHands = 0;
+    m_askingBid = false;
 }
 
 // --- Rules ---
@@ -210,106 +237,6 @@ void CPinochleTable::ChangePinochleRules()
 
 // --- Start ---
 
-bool CPinochleTable::ChooseSeats(SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Waiting for the coordinator to choose the players."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0) {
-            NetworkFailed(got);
-            return false;
-        }
-        seats[0].playerId = f.m_localPlayer.playerId;
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-        return true;
-    }
-    auto remote = [&f](int s) {
-        return f.m_coordinator && f.m_remoteSeat[s] && f.m_seats[s].character != -1;
-    };
-    int partner = -1;
-    if (!remote(2)) {
-        f.SetStatusMessage(QStringLiteral("Choose a partner."));
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.choosePartner(partner);
-        }
-        if (!ok || !IsValidCharacter(partner)) {
-            f.SetStatusMessage(QString());
-            return false;
-        }
-    }
-    const int count = 2 - (remote(1) ? 1 : 0) - (remote(3) ? 1 : 0);
-    int chosen[3] = {-1, -1, -1};
-    if (count > 0) {
-        f.SetStatusMessage(f.m_coordinator ? QStringLiteral("Choose your %1 opponents").arg(count)
-                                           : QStringLiteral("Choose your 2 opponents."));
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.choosePinochleOpponents(count, partner, chosen);
-        }
-        for (int i = 0; ok && i < count; ++i)
-            ok = IsValidCharacter(chosen[i]) && chosen[i] != partner;
-        if (!ok) {
-            f.SetStatusMessage(QString());
-            return false;
-        }
-    }
-    f.SetStatusMessage(QString());
-    auto computer = [](int c) {
-        SeatRecord r;
-        r.name = g_characters[c].name;
-        r.playerId = c;
-        r.character = c;
-        return r;
-    };
-    int next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (remote(s))
-            seats[s] = f.m_seats[s];
-        else if (s == 2)
-            seats[s] = computer(partner);
-        else
-            seats[s] = computer(chosen[next++]);
-    }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGamePinochle);
-        g_coordinatorSession.SendRules(MSG_PINOCHLE_RULES,
-                                       {m_rules.gameType, m_rules.WinningScore(), m_rules.count});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CPinochleTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - Pinochle"));
-    f.SetGameKind(kGamePinochle);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
-}
-
 void CPinochleTable::NewPinochleGame()
 {
     CMainFrame& f = Frame();
@@ -325,11 +252,8 @@ void CPinochleTable::NewPinochleGame()
     if (f.m_guest) {
         CPinochleRemotePlayer reader(g_remotePlayer.GetQueue());
         int type = 0, score = 0, count = 0;
-        const int got = reader.ReceiveRules(&type, &score, &count);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&] { return reader.ReceiveRules(&type, &score, &count); }))
             return;
-        }
         PinochleRules r;
         r.gameType = type;
         if (type == kDoublePack)
@@ -345,10 +269,21 @@ void CPinochleTable::NewPinochleGame()
         m_rules = ReadPinochleRules();
     }
 
+    SeatingPlan plan;
+    plan.partnerFirst = true;
+    plan.partnerStatus = QStringLiteral("Choose a partner.");
+    plan.guestStatus = QStringLiteral("Waiting for the coordinator to choose the players.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    plan.pick = [this](const QString& title, int count, int excluded, int chosen[3]) {
+        bool ok = title == QStringLiteral("Choose a partner")
+                      ? m_ui.choosePartner(chosen[0])
+                      : m_ui.choosePinochleOpponents(count, excluded, chosen);
+        for (int i = 0; ok && i < count; ++i)
+            ok = IsValidCharacter(chosen[i]) && chosen[i] != excluded;
+        return ok;
+    };
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (!StartTable(seats))
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
 
     f.m_dealer = f.m_guest ? std::max(0, g_remotePlayer.ToLocalSeat(0)) : 0;
@@ -369,15 +304,20 @@ bool CPinochleTable::DealHand()
         // Seats come in the coordinator's numbering, as the seating taught the shared reader.
         CPinochleRemotePlayer reader(g_remotePlayer.GetQueue());
         reader.SetSeats(g_remotePlayer.GetOwnSeat(), g_remotePlayer.GetPlayerCount());
+        // Every card comes two or four times here, so the hands are checked as a whole
+        // deck below rather than card by card.
         bool got[4] = {false, false, false, false};
         int copies[52] = {};
         for (int i = 0; i < 4; ++i) {
             int hand[52];
-            const int seat = reader.ReceiveHandCounts(hand, m_engine.GetCopies());
-            if (seat < 0) {
-                NetworkFailed(-seat);
+            int seat = -1;
+            if (!GuestRead([&] {
+                    seat = reader.ReceiveHandCounts(hand, m_engine.GetCopies());
+                    return seat < 0 ? -seat : 0;
+                }))
                 return false;
-            }
+            if (seat > 3 || got[seat])
+                return !BadFrame();
             m_engine.SetHand(seat, hand);
             got[seat] = true;
             for (int c = 0; c < 52; ++c)
@@ -392,10 +332,8 @@ bool CPinochleTable::DealHand()
         for (int c = 0; c < 52; ++c)
             whole = whole && (CCard::FromIndex(c).rank >= lowest ? copies[c] == m_engine.GetCopies()
                                                                  : copies[c] == 0);
-        if (!whole) {
-            NetworkFailed(MSG_BAD_FRAME);
-            return false;
-        }
+        if (!whole)
+            return !BadFrame();
     } else {
         m_engine.Deal(f.m_dealer);
         if (f.m_coordinator)
@@ -440,23 +378,7 @@ void CPinochleTable::NextPinochleGame()
 
 void CPinochleTable::EndPinochleGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGamePinochle)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    f.m_pickMode = false;
-    f.m_waitRemotePlay = false;
-    f.m_waitRemoteBid = false;
-    f.m_waitRemoteTrump = false;
-    m_inAuction = 0;
-    m_showHands = 0;
-    m_engine.FreePlayers();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
+    EndTable();
 }
 
 // --- Auction ---
@@ -490,11 +412,8 @@ void CPinochleTable::PinochleBidding()
             } else if (s == 0) {
                 if (f.m_guest) {
                     f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                    const int got = g_remotePlayer.ReceiveTurn();
-                    if (got != 0) {
-                        NetworkFailed(got);
+                    if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                         return;
-                    }
                 }
                 f.SetStatusMessage(QStringLiteral("Make your bid."));
                 int bid;
@@ -520,15 +439,12 @@ void CPinochleTable::PinochleBidding()
                 f.SetStatusMessage(QStringLiteral("Waiting for %1 to bid.").arg(SeatName(s)));
                 int bid = 0;
                 if (f.m_guest) {
-                    const int got = g_remotePlayer.ReceiveChoice(&bid);
-                    if (got != 0) {
-                        NetworkFailed(got);
+                    if (!GuestRead([&bid] { return g_remotePlayer.ReceiveChoice(&bid); },
+                                   [&] {
+                                       return PinochleIsValidBid(bid, m_engine.GetHighBid(),
+                                                                 m_engine.GetMinimumBid());
+                                   }))
                         return;
-                    }
-                    if (!PinochleIsValidBid(bid, m_engine.GetHighBid(), m_engine.GetMinimumBid())) {
-                        NetworkFailed(MSG_BAD_FRAME);
-                        return;
-                    }
                 } else if (f.m_coordinator && f.m_remoteSeat[s]) {
                     f.m_waitRemoteBid = true;
                     g_coordinatorSession.SendBidTurn(s);
@@ -604,11 +520,8 @@ void CPinochleTable::AskHumanTrump()
     m_engine.SetTrump(suit);
     if (f.m_guest) {
         f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-        const int got = g_remotePlayer.ReceiveTurn();
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
             return;
-        }
         g_guestSession.SendCard(CCard(suit, kAce), -1);
     }
     PinochleTrumpAndMeld();
@@ -649,15 +562,9 @@ void CPinochleTable::PinochleTrumpAndMeld()
     } else if (f.m_guest) {
         f.SetStatusMessage(QStringLiteral("Waiting for the trump suit."));
         CCard card;
-        const int got = g_remotePlayer.ReceiveCard(&card);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&card] { return g_remotePlayer.ReceiveCard(&card); },
+                       [&card] { return card.IsValid(); }))
             return;
-        }
-        if (!card.IsValid()) {
-            NetworkFailed(MSG_BAD_FRAME);
-            return;
-        }
         m_engine.SetTrump(card.suit);
     }
     const int trump = m_engine.GetTrump();
@@ -729,19 +636,12 @@ void CPinochleTable::PinochlePlayTricks()
 
         const int seat = f.m_currentSeat;
         if (seat == 0) {
-            f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-            f.m_handLayout = f.LayoutHand(0, f.m_handCount);
             if (f.m_guest) {
                 f.SetStatusMessage(QStringLiteral("Waiting for the coordinator."));
-                const int got = g_remotePlayer.ReceiveTurn();
-                if (got != 0) {
-                    NetworkFailed(got);
+                if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                     return;
-                }
             }
-            f.SetStatusMessage(QStringLiteral("Choose a card."));
-            PinochleAutoMouse(0);
-            f.m_pickMode = true;
+            StartHumanTurn();
             return;
         }
 
@@ -750,15 +650,13 @@ void CPinochleTable::PinochlePlayTricks()
                            QStringLiteral(" to play a card."));
         CCard card;
         if (f.m_guest) {
-            const int got = g_remotePlayer.ReceiveCard(&card);
-            if (got != 0) {
-                NetworkFailed(got);
+            // The coordinator's card must be one this seat holds and may play.
+            if (!GuestRead([&card] { return g_remotePlayer.ReceiveCard(&card); },
+                           [&] {
+                               return card.IsValid() && m_engine.IsLegalPlay(seat, card) &&
+                                      m_engine.PlayCard(seat, card);
+                           }))
                 return;
-            }
-            if (!m_engine.IsLegalPlay(seat, card) || !m_engine.PlayCard(seat, card)) {
-                NetworkFailed(MSG_BAD_FRAME);
-                return;
-            }
         } else if (f.m_coordinator && f.m_remoteSeat[seat]) {
             f.m_waitRemotePlay = true;
             g_coordinatorSession.SendGo(seat);
@@ -780,11 +678,27 @@ void CPinochleTable::AfterCard(int seat, double fromX, double fromY, CCard card)
     CMainFrame& f = Frame();
     DrawPinochleHand(seat, m_showHands != 0, false, -1);
     f.FlushDirtyRects();
-    f.AnimateCardFace(fromX, fromY, f.S(kTrickX[seat]), f.S(kTrickY[seat]), card, false);
+    f.AnimateCardFace(fromX, fromY, f.S(kTrickSpots[seat].x()), f.S(kTrickSpots[seat].y()), card,
+                      false);
+    if (!HasSeats())
+        return;
     ++f.m_trickCount;
     DrawPinochleTrick();
     f.FlushDirtyRects();
     f.m_currentSeat = (seat + 1) % 4;
+}
+
+void CPinochleTable::StartHumanTurn()
+{
+    CMainFrame& f = Frame();
+    f.SetStatusMessage(QStringLiteral("Choose a card."));
+    f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
+    f.m_handLayout = f.LayoutHand(0, f.m_handCount);
+    f.m_pickMode = true;
+    if (g_autoMouse)
+        PinochleAutoMouse(0);
+    else
+        HoverAtPointer(f);
 }
 
 CCard CPinochleTable::HumanCardAt(int k) const
@@ -802,7 +716,7 @@ CCard CPinochleTable::HumanCardAt(int k) const
 bool CPinochleTable::IsPinochleCardPlayable(int k) const
 {
     const CMainFrame& f = Frame();
-    if (f.m_gameKind != kGamePinochle || !f.m_pickMode)
+    if (f.m_gameKind != kGamePinochle || !f.m_pickMode || f.m_currentSeat != 0)
         return false;
     const CCard card = HumanCardAt(k);
     return !card.IsEmpty() && m_engine.IsLegalPlay(0, card);
@@ -811,14 +725,16 @@ bool CPinochleTable::IsPinochleCardPlayable(int k) const
 void CPinochleTable::OnPinochleCardClick(int k)
 {
     CMainFrame& f = Frame();
-    if (!IsPinochleCardPlayable(k) || f.m_currentSeat != 0)
+    if (!IsPinochleCardPlayable(k))
         return;
     const CCard card = HumanCardAt(k);
     const int countBefore = m_engine.GetPlayer(0)->GetCardCount();
     const HandLayout layout = f.LayoutHand(0, countBefore);
-    f.m_pickMode = false;
     if (!m_engine.PlayCard(0, card))
         return;
+    f.m_pickMode = false;
+    // Out of pick mode the hover test shows the arrow.
+    HoverAtPointer(f);
     if (f.m_coordinator)
         g_coordinatorSession.SendCard(0, card, -1, false);
     else if (f.m_guest)
@@ -924,40 +840,11 @@ void CPinochleTable::EndOfHand()
 
 void CPinochleTable::EndOfGame(int team)
 {
-    CMainFrame& f = Frame();
+    bool won[4];
     for (int s = 0; s < 4; ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), s % 2 == team);
-    const QString text = SeatName(team) + QStringLiteral(" and ") + SeatName(team + 2) +
-                         QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(team == 0);
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) == IDYES;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGamePinochle)
-        return;
-    if (again)
-        NextPinochleGame();
-    else
-        EndPinochleGame();
+        won[s] = s % 2 == team;
+    FinishGame(won, SeatName(team) + QStringLiteral(" and ") + SeatName(team + 2) +
+                        QStringLiteral(" won the game."));
 }
 
 // --- Drawing ---
@@ -1053,21 +940,7 @@ void CPinochleTable::DrawPinochleSeatPanel(int seat)
     if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
     const int W = f.Scale().cardW;
-    QRect box;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(200), f.S(280)), QPoint(f.S(440), f.S(325)));
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(295)));
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(200), f.S(90)), QPoint(f.S(440), f.S(131)));
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(295)));
-        break;
-    }
+    const QRect box = ScaledPanelBox(f, seat, kPanelBoxes);
     const int bid = m_engine.GetBid(seat);
     QString bidText;
     if (bid > 0)
@@ -1080,63 +953,43 @@ void CPinochleTable::DrawPinochleSeatPanel(int seat)
             meldText = QStringLiteral("Meld: %1").arg(m_engine.GetMeld(seat));
         scoreText = QStringLiteral("Score: %1").arg(m_engine.GetPoints(seat));
     }
-    // The lines with their top-left corners' rows; x follows the seat's alignment.
-    struct Line
-    {
-        QString text;
-        int y;
-    };
-    std::vector<Line> lines;
     if (seat == 0 || seat == 2) {
-        const int top = seat == 0 ? 280 : 90;
-        lines.push_back({SeatName(seat), f.S(top)});
         QString second = bidText;
         if (!m_inAuction) {
             const QString rest = meldText + QStringLiteral(" ") + scoreText;
             second = bidText.isEmpty() ? rest : bidText + QStringLiteral(" ") + rest;
         }
-        lines.push_back({second.trimmed(), f.S(top + 20)});
+        DrawTwoLineSeatPanel(f, seat, box, SeatName(seat), second.trimmed(), m_panelText[seat]);
+        return;
+    }
+    // The side seats stack up to four lines, each at its own row.
+    std::vector<QString> lines = {SeatName(seat)};
+    if (m_inAuction) {
+        lines.push_back(bidText);
     } else {
-        lines.push_back({SeatName(seat), f.S(215)});
-        if (m_inAuction) {
-            lines.push_back({bidText, f.S(235)});
-        } else if (bidText.isEmpty()) {
-            lines.push_back({meldText, f.S(235)});
-            lines.push_back({scoreText, f.S(255)});
-        } else {
-            lines.push_back({bidText, f.S(235)});
-            lines.push_back({meldText, f.S(255)});
-            lines.push_back({scoreText, f.S(275)});
-        }
+        if (!bidText.isEmpty())
+            lines.push_back(bidText);
+        lines.push_back(meldText);
+        lines.push_back(scoreText);
     }
     const QFont font = TableFont(f, 18);
     QRect drawn;
     std::vector<QRect> places;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i].text, font);
-        int x = 0;
-        switch (seat) {
-        case 0:
-        case 2:
-            x = f.S(310) - size.width() / 2;
-            break;
-        case 1:
-            x = W + f.S(20);
-            break;
-        default:
-            x = (i == 0 ? f.S(550) : W + f.S(485)) - size.width();
-            break;
-        }
-        places.push_back(QRect(QPoint(x, lines[i].y), size));
-        if (!lines[i].text.isEmpty())
+        const QSize size = CTableSurface::TextExtent(lines[i], font);
+        const int y = f.S(215 + 20 * static_cast<int>(i));
+        // Seat 3's name ends at 550, its other lines at the right hand's edge.
+        const int x = seat == 1 ? W + f.S(20) : (i == 0 ? f.S(550) : W + f.S(485)) - size.width();
+        places.push_back(QRect(QPoint(x, y), size));
+        if (!lines[i].isEmpty())
             drawn |= places.back();
     }
     // A long name runs past the box; what was drawn last time is cleared too.
     const QRect cleared = box | m_panelText[seat];
     f.Surface().FillRect(cleared, g_backColor);
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].text.isEmpty())
-            f.Surface().DrawText(places[i].x(), places[i].y(), lines[i].text, font, g_textColor);
+        if (!lines[i].isEmpty())
+            f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
     m_panelText[seat] = drawn;
     f.AddDirtyRect(cleared | drawn);
 }
@@ -1150,30 +1003,19 @@ void CPinochleTable::DrawPinochleTrick()
     const int H = f.Scale().cardH;
     const QRect area(QPoint(f.S(251), f.S(131)),
                      QPoint(f.S(305) + W + f.S(14), f.S(185) + H + f.S(14)));
-    f.Surface().FillRect(area, g_backColor);
-    const CCard* trick = m_engine.GetTrick();
-    const int leader = m_engine.GetLeader();
-    for (int i = 0; i < 4; ++i) {
-        const int s = (leader + i) % 4;
-        if (!trick[s].IsEmpty())
-            f.DrawCardFace(f.S(kTrickX[s]), f.S(kTrickY[s]), trick[s]);
-    }
+    DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), kTrickSpots);
     const int trump = m_engine.GetTrump();
     if (trump >= 0 && trump < 4) {
         QFont font(QStringLiteral("Times New Roman"));
         font.setPixelSize(15);
-        f.Surface().DrawText(f.S(280), f.S(170) + H + 10, QStringLiteral("Trump:"), font,
-                             QColor(0, 0, 0));
-        // The suit's symbol in a 12 x 12 box.
-        static const char16_t kSymbols[4] = {u'\u2663', u'\u2666', u'\u2660', u'\u2665'};
-        QFont symbol(QStringLiteral("DejaVu Sans"));
-        symbol.setPixelSize(12);
-        const QColor colour =
-            trump == kDiamonds || trump == kHearts ? QColor(255, 0, 0) : QColor(0, 0, 0);
-        f.Surface().DrawText(f.S(330), f.S(172) + H + f.S(10), QString(QChar(kSymbols[trump])),
-                             symbol, colour);
+        const QString label = QStringLiteral("Trump:");
+        f.Surface().DrawText(f.S(280), f.S(170) + H + 10, label, font, QColor(0, 0, 0));
+        // Where the table's font is replaced by a wider one the symbol moves right, clear
+        // of the colon.
+        const int textRight = f.S(280) + CTableSurface::TextExtent(label, font).width();
+        DrawSuitSymbol(f.Surface(), std::max(f.S(330), textRight + f.S(4)), f.S(172) + H + f.S(10),
+                       f.S(12), trump);
     }
-    f.AddDirtyRect(area);
 }
 
 // --- Saved game ---
@@ -1182,10 +1024,7 @@ bool CPinochleTable::SavePinochleGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: its card, or its bid in the auction.
-    if (f.m_gameKind != kGamePinochle || f.m_coordinator || f.m_guest || !m_engine.HasPlayers())
-        return false;
-    const bool card = f.m_pickMode && g_busy == 0;
-    if (!card && !(m_askingBid && m_inAuction))
+    if (!CanSaveNow(m_engine.HasPlayers() && (f.m_pickMode || (m_askingBid && m_inAuction))))
         return false;
     WriteSavedGameHeader(out, kGamePinochle);
     m_engine.Save(out);
@@ -1293,21 +1132,12 @@ bool CPinochleTable::ResumePinochleGame(const std::vector<uint8_t>& file)
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s) {
-        const CPinochlePlayer* p = m_engine.GetPlayer(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
-    if (!StartTable(seats)) {
+    if (!ResumeTable()) {
         m_engine.FreePlayers();
-        f.ReturnToTitleScreen();
         return true;
     }
-    f.SetDealerText(SeatName(f.m_dealer));
     DrawPinochleTable();
     if (m_inAuction) {
         PinochleBidding();
@@ -1315,11 +1145,7 @@ bool CPinochleTable::ResumePinochleGame(const std::vector<uint8_t>& file)
     }
     if (pick) {
         // Laid out again for this display size.
-        f.m_handCount = m_engine.GetPlayer(0)->GetCardCount();
-        f.m_handLayout = f.LayoutHand(0, f.m_handCount);
-        f.SetStatusMessage(QStringLiteral("Choose a card."));
-        PinochleAutoMouse(0);
-        f.m_pickMode = true;
+        StartHumanTurn();
         return true;
     }
     PinochlePlayTricks();

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TableBase.h"
 #include "games/pinochle/PinochleEngine.h"
 #include "games/pinochle/PinochleRules.h"
 
@@ -39,7 +39,7 @@ std::vector<CCard> PinochleHandOrder(const CPinochlePlayer& player, bool dealt);
 
 // The Pinochle game on the main frame: the auction, trump and meld, the tricks, the
 // score sheet, the game end, the multiplayer branches and the saved game.
-class CPinochleTable : public CGameTable
+class CPinochleTable : public CTableBase
 {
 public:
     explicit CPinochleTable(CMainFrame& frame);
@@ -52,6 +52,12 @@ public:
     bool InAuction() const { return m_inAuction != 0; }
     // The card at hand index k of the human's hand (from the right; empty beyond it).
     CCard HumanCardAt(int k) const;
+
+    // The seats, as the engine holds them.
+    bool HasSeats() const override { return m_engine.HasPlayers(); }
+    std::string SeatPlayerName(int seat) const override;
+    int SeatCharacter(int seat) const override;
+    int SeatPlayerId(int seat) const override;
 
     // CGameTable hooks.
     void NewGame() override { NewPinochleGame(); }
@@ -90,11 +96,14 @@ public:
     bool SavePinochleGame(CBlockWriter& out);
     bool ResumePinochleGame(const std::vector<uint8_t>& file);
 
+protected:
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void OnTableEnded() override;
+    void NextGame() override { NextPinochleGame(); }
+    void SendRulesToGuests() override;
+
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     // The deal of every hand (network included); false when the game ended meanwhile.
     bool DealHand();
     void StartAuction();
@@ -103,9 +112,9 @@ private:
     void AfterCard(int seat, double fromX, double fromY, CCard card);
     void EndOfHand();
     void EndOfGame(int team);
-    QString SeatName(int seat) const;
-    void NetworkFailed(int type);
     void ShowAllHands();
+    // The human's card is awaited: the hand laid out, pick mode on, the pointer placed.
+    void StartHumanTurn();
 
     PinochleTableUi m_ui;
     CPinochleEngine m_engine;

@@ -160,12 +160,13 @@ GameAdapter AuctionPitch();
 GameAdapter EuchreAdapter();
 GameAdapter Crazy8Adapter();
 GameAdapter CribbageAdapter();
+GameAdapter PinochleAdapter();
 
 const std::vector<GameAdapter>& GameAdapters()
 {
     static const std::vector<GameAdapter> adapters = {
-        Whist(),        Hearts(),        SpadesAdapter(), OhHellAdapter(),
-        AuctionPitch(), EuchreAdapter(), Crazy8Adapter(), CribbageAdapter(),
+        Whist(),         Hearts(),        SpadesAdapter(),   OhHellAdapter(),   AuctionPitch(),
+        EuchreAdapter(), Crazy8Adapter(), CribbageAdapter(), PinochleAdapter(),
     };
     return adapters;
 }

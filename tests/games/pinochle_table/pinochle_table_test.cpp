@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
 
 #include "pinochle_table_fixture.h"
@@ -131,6 +133,74 @@ TEST_F(PinochleTableTest, TheHumansPassIsFinalAndABadBidCountsAsAPass)
             EXPECT_NE(b.seat, 0);
         if (f.GameKind() != 0)
             m_table->EndGame();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Whenever the table waits for the human, the status bar says what is asked; once trump
+// is named the trick area shows the suit's symbol, clear of the "Trump:" text, at every
+// display size.
+TEST_F(PinochleTableTest, PromptsWhatIsAskedAndShowsTheTrumpSymbol)
+{
+    for (const int size : {640, 1024}) {
+        SCOPED_TRACE(size);
+        MakeFrame(size);
+        CMainFrame& f = *m_frame;
+        SetRules(1, 300);
+        std::vector<QString> askedWith;
+        onBid = [&](int highBid, int gameType) {
+            askedWith.push_back(f.StatusMessage());
+            return std::max(highBid + 10, PinochleMinimumBid(gameType));
+        };
+        m_table->Ui().askTrump = [&] {
+            askedWith.push_back(f.StatusMessage());
+            return trumpChoice;
+        };
+        f.OnCommand(ID_NEW_PINOCHLE);
+        ASSERT_EQ(f.GameKind(), kGamePinochle);
+        ASSERT_TRUE(f.m_pickMode);
+        EXPECT_EQ(f.StatusMessage(), "Choose a card.");
+        ASSERT_GE(askedWith.size(), 2u);
+        EXPECT_EQ(askedWith.front(), "Make your bid.");
+        EXPECT_EQ(askedWith.back(), "Pick the trump suit.");
+
+        m_table->DrawTable();
+        const QString shots = qEnvironmentVariable("VANTRELL_SHOT_DIR");
+        if (!shots.isEmpty())
+            f.TableWidget()->grab().save(shots + QStringLiteral("/pinochle_%1.png").arg(size));
+        const QImage image = f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
+        // The columns with black ink (spades) in the symbol's rows: "Trump:", then a gap,
+        // then the symbol at its place or right of it.
+        const int H = f.Scale().cardH;
+        const int top = f.S(172) + H + f.S(10), side = f.S(12);
+        std::vector<int> inkColumns;
+        for (int x = f.S(280); x < f.S(420); ++x) {
+            int ink = 0;
+            for (int y = top; y < top + side; ++y)
+                ink += image.pixelColor(x, y) == QColor(0, 0, 0) ? 1 : 0;
+            if (ink > 0)
+                inkColumns.push_back(x);
+        }
+        ASSERT_FALSE(inkColumns.empty());
+        size_t first = inkColumns.size() - 1;
+        while (first > 0 && inkColumns[first - 1] == inkColumns[first] - 1)
+            --first;
+        ASSERT_GT(first, 0u) << "the text and the symbol touch";
+        const int left = inkColumns[first];
+        const int width = inkColumns.back() - left + 1;
+        EXPECT_GE(left - inkColumns[first - 1], f.S(3));
+        EXPECT_GE(left, f.S(330));
+        EXPECT_GE(width, side - 2);
+        EXPECT_LE(width, side);
+        int ink = 0;
+        for (int y = top; y < top + side; ++y)
+            for (int x = left; x < left + side; ++x)
+                ink += image.pixelColor(x, y) == QColor(0, 0, 0) ? 1 : 0;
+        EXPECT_GE(ink, side * side / 5);
+        m_table->EndGame();
     }
 }
 
