@@ -153,9 +153,11 @@ GameAdapter Hearts()
 
 } // namespace
 
+GameAdapter ThirtyOneAdapter();
+
 const std::vector<GameAdapter>& GameAdapters()
 {
-    static const std::vector<GameAdapter> adapters = {Whist(), Hearts()};
+    static const std::vector<GameAdapter> adapters = {Whist(), Hearts(), ThirtyOneAdapter()};
     return adapters;
 }
 

@@ -147,8 +147,8 @@ TEST_P(TableLayerTest, ALostRemoteSeatIsPlayedOnByTheComputerAndSaveWaitsForIt)
     f.m_seats[1] = {"Bob", 30, -1};
     f.OnCommand(GetParam().newCommand);
     ASSERT_EQ(f.GameKind(), GetParam().kind);
-    PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass; });
-    ASSERT_TRUE(f.m_waitRemotePlay || f.m_waitRemotePass);
+    PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemotePickup; });
+    ASSERT_TRUE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemotePickup);
     {
         CBlockWriter out;
         EXPECT_FALSE(Table().SaveGame(out));
@@ -159,8 +159,8 @@ TEST_P(TableLayerTest, ALostRemoteSeatIsPlayedOnByTheComputerAndSaveWaitsForIt)
     }
     Table().OnSeatLost(1);
     EXPECT_FALSE(f.m_remoteSeat[1]);
-    PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass; });
-    EXPECT_FALSE(f.m_waitRemotePlay || f.m_waitRemotePass);
+    PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemotePickup; });
+    EXPECT_FALSE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemotePickup);
     EXPECT_EQ(f.GameKind(), 0);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1].first, 30);
