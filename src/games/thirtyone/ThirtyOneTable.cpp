@@ -662,7 +662,7 @@ void CThirtyOneTable::OnThirtyOneCardClick(int which)
                 g_guestSession.SendCard(kTakeUpcardCode, -1);
         }
         int g = 0;
-        for (const CCard c : HandDisplayOrder(HandOrder::Standard)) {
+        for (const CCard c : HumanDisplayOrder()) {
             if (c == card)
                 break;
             g += player->HasCard(c) ? 1 : 0;
@@ -749,21 +749,24 @@ void CThirtyOneTable::OnThirtyOneRemoteCard(int seat, CCard card)
         // A seat that was taken over after its pickup owes only its discard.
         if (player->GetCardCount() != 3)
             return;
-        CCard got;
-        bool fromPile = false;
         if (card == kDrawCode) {
-            got = m_engine.DrawFromStock(seat);
-            if (!got.IsValid())
-                return;
-            // The drawing guest learns its card this way too.
-            g_coordinatorSession.SendDraw(seat, got, true);
-        } else if (card == kTakeUpcardCode) {
+            OnThirtyOneRemoteDraw(seat);
+            return;
+        }
+        if (card == kTakeUpcardCode) {
             if (m_engine.GetPileCount() == 0)
                 return;
-            got = m_engine.TakeUpcard(seat);
+            const CCard got = m_engine.TakeUpcard(seat);
             g_coordinatorSession.SendTakeDiscard(seat, got, false);
-            fromPile = true;
-        } else if (card.IsEmpty()) {
+            FlyToSlot(seat, got, true, true);
+            if (!Running())
+                return;
+            f.m_waitRemotePickup = false;
+            f.m_waitRemotePlay = true;
+            g_coordinatorSession.SendGo(seat);
+            return;
+        }
+        if (card.IsEmpty()) {
             f.m_waitRemotePickup = false;
             g_coordinatorSession.SendKnock(seat, false);
             if (m_knock.knocked) {
@@ -775,17 +778,8 @@ void CThirtyOneTable::OnThirtyOneRemoteCard(int seat, CCard card)
             }
             f.m_currentSeat = m_engine.NextActiveSeat(seat);
             ThirtyOnePlayTurns();
-            return;
-        } else {
-            return; // no move of the pickup
         }
-        FlyToSlot(seat, got, fromPile, fromPile);
-        if (!Running())
-            return;
-        f.m_waitRemotePickup = false;
-        f.m_waitRemotePlay = true;
-        g_coordinatorSession.SendGo(seat);
-        return;
+        return; // anything else is no move of the pickup
     }
     if (!card.IsValid() || player->GetCardCount() != 4 || !player->HasCard(card))
         return;
@@ -810,6 +804,7 @@ void CThirtyOneTable::OnThirtyOneRemoteDraw(int seat)
     const CCard card = m_engine.DrawFromStock(seat);
     if (!card.IsValid())
         return;
+    // The drawing guest learns its card this way too.
     g_coordinatorSession.SendDraw(seat, card, true);
     HideBalloons();
     FlyToSlot(seat, card, false, f.m_faceUp[seat] != 0);
