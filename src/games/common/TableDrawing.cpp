@@ -9,13 +9,13 @@
 #include "platform/Surface.h"
 
 void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QString& name,
-                          const QString& second, QRect& lastDrawn)
+                          const QString& second, QRect& lastDrawn, bool scaledFont)
 {
     if (!f.HasSurface() || seat < 0 || seat > 3)
         return;
     const int W = f.Scale().cardW;
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
+    font.setPixelSize(scaledFont ? std::max(1, f.S(18)) : 18);
     const QString lines[2] = {name, second};
     const int nameY = f.S(seat == 0 ? 280 : seat == 2 ? 90 : 215);
     // A long name runs past the box; what was drawn last time is cleared too.

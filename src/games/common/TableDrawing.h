@@ -16,9 +16,10 @@ class CTableSurface;
 // A seat panel: the box cleared (with what the last panel drew past it), the player's
 // name and one more line in "Times New Roman" 18, the name line at the seat's usual
 // height; seats 0 and 2 centred on x 310, seat 1 from the left hand's edge, seat 3 ending
-// at x 550. `lastDrawn` keeps what was drawn for the next time.
+// at x 550. `lastDrawn` keeps what was drawn for the next time. The font grows with the
+// display unless `scaledFont` is false (a game whose panels keep 18 pixels at every size).
 void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QString& name,
-                          const QString& second, QRect& lastDrawn);
+                          const QString& second, QRect& lastDrawn, bool scaledFont = true);
 
 // A seat panel's box from its design corners (both inclusive, as QRect(QPoint, QPoint));
 // seat 1's x counts from the right edge of the left hand's cards (the card width).

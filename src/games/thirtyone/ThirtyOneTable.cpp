@@ -861,7 +861,7 @@ void CThirtyOneTable::DrawThirtyOneSeatPanel(int seat)
     DrawTwoLineSeatPanel(f, seat, ScaledPanelBox(f, seat, kBoxes), SeatName(seat),
                          amount < 0 ? QStringLiteral("Game Over")
                                     : QStringLiteral("Amount Left: %1").arg(amount),
-                         m_panelText[seat]);
+                         m_panelText[seat], false);
 }
 
 void CThirtyOneTable::DrawThirtyOnePiles()
