@@ -15,7 +15,7 @@ void DrawTwoLineSeatPanel(CMainFrame& f, int seat, const QRect& box, const QStri
         return;
     const int W = f.Scale().cardW;
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(18)));
+    font.setPixelSize(at.scaledFont ? std::max(1, f.S(18)) : 18);
     const QString lines[2] = {name, second};
     const int nameY = f.S(at.nameY[seat]);
     // A long name runs past the box; what was drawn last time is cleared too.

@@ -22,6 +22,8 @@ struct SeatPanelPlaces
     int leftX = 20;
     int rightX = 550;
     int nameY[4] = {280, 215, 90, 215};
+    // The font grows with the display unless a game keeps 18 pixels at every size.
+    bool scaledFont = true;
 };
 
 // A seat panel: the box cleared (with what the last panel drew past it), the player's

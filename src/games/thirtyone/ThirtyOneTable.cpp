@@ -1,7 +1,6 @@
 #include "games/thirtyone/ThirtyOneTable.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
@@ -14,14 +13,13 @@
 #include "characters/SpeechBalloon.h"
 #include "characters/Voices.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/TableDrawing.h"
 #include "games/thirtyone/ThirtyOneDialogs.h"
 #include "games/thirtyone/ThirtyOneRemotePlayer.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
-#include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
@@ -59,7 +57,8 @@ void WriteThirtyOneRules(const ThirtyOneRules& r)
 }
 
 CThirtyOneTable::CThirtyOneTable(CMainFrame& frame)
-    : CGameTable(frame), m_engine(theDeck(), theRandom())
+    : CPlayerTable(frame, m_ui, kGameThirtyOne, QStringLiteral("Vantrell - 31")),
+      m_engine(theDeck(), theRandom())
 {
     InstallDefaultUi();
 }
@@ -109,25 +108,6 @@ void CThirtyOneTable::InstallDefaultUi()
     };
 }
 
-bool CThirtyOneTable::Running() const
-{
-    return Frame().m_gameKind == kGameThirtyOne && !WaitsAborted() && m_engine.GetPlayerCount() > 0;
-}
-
-QString CThirtyOneTable::SeatName(int seat) const
-{
-    const CPlayer* p = m_engine.GetPlayer(seat);
-    return p ? QString::fromStdString(p->GetName()) : QString();
-}
-
-bool CThirtyOneTable::NetworkFailed(int type)
-{
-    Frame().HandleNetworkError(type);
-    // The handler ends the game; make sure of it whatever it decided.
-    EndThirtyOneGame();
-    return true;
-}
-
 void CThirtyOneTable::Say(int seat, int event, int picture)
 {
     if (seat < 1 || seat > 3 || !m_engine.GetPlayer(seat))
@@ -159,84 +139,10 @@ void CThirtyOneTable::ChangeThirtyOneRules()
 
 // --- Start ---
 
-bool CThirtyOneTable::ChooseSeats(SeatRecord seats[4])
+void CThirtyOneTable::SendRulesToGuests()
 {
-    CMainFrame& f = Frame();
-    seats[0] = f.m_localPlayer;
-    if (f.m_guest) {
-        f.SetStatusMessage(QStringLiteral("Getting player information."));
-        const int got = g_remotePlayer.ReceiveSeating(seats);
-        if (got != 0)
-            return !NetworkFailed(got);
-        // Our records name this program's own player, whatever the coordinator calls it.
-        seats[0].playerId = f.m_localPlayer.playerId;
-        for (int s = 1; s < 4; ++s)
-            if (seats[s].playerId != seats[s].character) // a human: our own roster's id
-                seats[s].playerId = FindOrAddRosterPlayer(QString::fromStdString(seats[s].name));
-        return true;
-    }
-    auto guestAt = [&f](int s) {
-        return f.m_coordinator && f.m_remoteSeat[s] && f.m_seats[s].character != -1;
-    };
-    const int n = (guestAt(1) ? 0 : 1) + (guestAt(2) ? 0 : 1) + (guestAt(3) ? 0 : 1);
-    int chosen[3] = {-1, -1, -1};
-    if (n > 0) {
-        f.SetStatusMessage(f.m_coordinator ? QStringLiteral("Choose your %1 opponents").arg(n)
-                                           : QStringLiteral("Choose your 3 opponents."));
-        bool ok;
-        {
-            CInputHold hold;
-            ok = m_ui.chooseOpponents(n, chosen);
-        }
-        f.SetStatusMessage(QString());
-        if (!ok)
-            return false;
-        for (int i = 0; i < n; ++i)
-            if (!IsValidCharacter(chosen[i]))
-                return false;
-    }
-    int next = 0;
-    for (int s = 1; s < 4; ++s) {
-        if (guestAt(s)) {
-            seats[s] = f.m_seats[s];
-            continue;
-        }
-        const int c = chosen[next++];
-        seats[s].name = "";
-        seats[s].playerId = c;
-        seats[s].character = c;
-    }
-    if (f.m_coordinator) {
-        g_coordinatorSession.SendGameSelected(kGameThirtyOne);
-        g_coordinatorSession.SendRules(MSG_THIRTYONE_RULES,
-                                       {m_rules.startingPoints, m_rules.blitzOption});
-        f.SetStatusMessage(QStringLiteral("Sending player information."));
-        g_coordinatorSession.SendSeating(seats, false);
-    }
-    return true;
-}
-
-bool CThirtyOneTable::StartTable(const SeatRecord seats[4])
-{
-    CMainFrame& f = Frame();
-    for (int s = 1; s < 4; ++s) {
-        const int c = seats[s].character;
-        if (!IsValidCharacter(c))
-            continue;
-        const PictureLoadResult loaded = LoadCharacterPictures(g_pictures, g_bitmapsFolder, c);
-        if (!loaded.ok) {
-            m_ui.message(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
-            FreeCharacterPictures(g_pictures);
-            return false;
-        }
-    }
-    f.UseGameMenu();
-    f.setWindowTitle(QStringLiteral("Vantrell - 31"));
-    f.SetGameKind(kGameThirtyOne);
-    f.RestartMusic();
-    for (int s = 1; s < 4; ++s)
-        m_ui.createBalloon(s, seats[s].character);
-    return true;
+    g_coordinatorSession.SendRules(MSG_THIRTYONE_RULES,
+                                   {m_rules.startingPoints, m_rules.blitzOption});
 }
 
 void CThirtyOneTable::NewThirtyOneGame()
@@ -247,11 +153,10 @@ void CThirtyOneTable::NewThirtyOneGame()
     f.m_pickMode = f.m_pickupMode = f.m_waitRemotePlay = f.m_waitRemotePickup = false;
     if (f.m_guest) {
         ThirtyOneRules r;
-        const int got = g_thirtyOneRemotePlayer.ReceiveRules(&r.startingPoints, &r.blitzOption);
-        if (got != 0) {
-            NetworkFailed(got);
+        if (!GuestRead([&r] {
+                return g_thirtyOneRemotePlayer.ReceiveRules(&r.startingPoints, &r.blitzOption);
+            }))
             return;
-        }
         r.Normalise();
         m_rules = r;
         CInputHold hold;
@@ -264,15 +169,21 @@ void CThirtyOneTable::NewThirtyOneGame()
     m_showDealt = 0;
 
     SeatRecord seats[4];
-    if (!ChooseSeats(seats))
-        return;
-    if (!StartTable(seats))
+    SeatingPlan plan;
+    plan.pick = [this](const QString&, int count, int, int chosen[3]) {
+        if (!m_ui.chooseOpponents(count, chosen))
+            return false;
+        return std::all_of(chosen, chosen + count, IsValidCharacter);
+    };
+    plan.guestStatus = QStringLiteral("Getting player information.");
+    plan.sendingStatus = QStringLiteral("Sending player information.");
+    if (!ChooseSeats(seats, plan) || !StartTable(seats))
         return;
     if (f.m_guest) {
         f.m_dealer = g_remotePlayer.ToLocalSeat(0);
         f.m_leader = g_remotePlayer.ToLocalSeat(1);
         if (f.m_dealer < 0 || f.m_leader < 0) {
-            NetworkFailed(MSG_BAD_FRAME);
+            BadFrame();
             return;
         }
     } else {
@@ -313,35 +224,22 @@ void CThirtyOneTable::SendDeal()
 bool CThirtyOneTable::ReceiveDeal()
 {
     CCard upcard;
-    const int got = g_remotePlayer.ReceiveCard(&upcard);
-    if (got != 0)
-        return !NetworkFailed(got);
-    if (!upcard.IsValid())
-        return !NetworkFailed(MSG_BAD_FRAME);
-    // The four hands together: each seat once, three cards for a seat in the game and
-    // none for one that is out, no card twice and none of them the upcard.
-    bool seatSeen[4] = {};
-    bool cardSeen[52] = {};
-    cardSeen[upcard.Index()] = true;
+    if (!GuestRead([&upcard] { return g_remotePlayer.ReceiveCard(&upcard); },
+                   [&upcard] { return upcard.IsValid(); }))
+        return false;
+    // Three cards for a seat in the game and none for one that is out; the upcard is in
+    // nobody's hand.
+    int counts[4];
+    for (int s = 0; s < 4; ++s)
+        counts[s] = m_engine.GetPlayer(s)->IsOut() ? 0 : 3;
     int hands[4][52] = {};
-    for (int i = 0; i < 4; ++i) {
-        int hand[52];
-        const int seat = g_remotePlayer.ReceiveHand(hand);
-        if (seat < 0)
-            return !NetworkFailed(-seat);
-        bool ok = seat < 4 && !seatSeen[seat];
-        int count = 0;
-        for (int c = 0; ok && c < 52; ++c)
-            if (hand[c]) {
-                ok = !cardSeen[c];
-                cardSeen[c] = true;
-                ++count;
-            }
-        if (!ok || count != (m_engine.GetPlayer(seat)->IsOut() ? 0 : 3))
-            return !NetworkFailed(MSG_BAD_FRAME);
-        seatSeen[seat] = true;
-        std::copy(hand, hand + 52, hands[seat]);
-    }
+    if (!ReceiveDealtHands(
+            3, [&hands](int seat, const int hand[52]) { std::copy(hand, hand + 52, hands[seat]); },
+            counts))
+        return false;
+    for (int s = 0; s < 4; ++s)
+        if (hands[s][upcard.Index()])
+            return !BadFrame();
     for (int s = 0; s < 4; ++s)
         m_engine.SetHand(s, hands[s]);
     m_engine.ShowUpcard(upcard);
@@ -395,20 +293,7 @@ void CThirtyOneTable::NextThirtyOneGame()
 
 void CThirtyOneTable::EndThirtyOneGame()
 {
-    CMainFrame& f = Frame();
-    if (f.m_gameKind != kGameThirtyOne)
-        return;
-    m_ui.deleteBalloons();
-    FreeCharacterPictures(g_pictures);
-    f.SetDealerText(QString());
-    f.SetStatusMessage(QString());
-    m_engine.FreePlayers();
-    f.m_pickMode = f.m_passMode = f.m_pickupMode = false;
-    f.m_waitRemotePickup = f.m_waitRemotePlay = false;
-    f.PassButton()->hide();
-    f.ReturnToTitleScreen();
-    if (f.m_guest)
-        PostNetJoined(&f);
+    EndTable();
 }
 
 // --- The turn loop ---
@@ -452,11 +337,8 @@ void CThirtyOneTable::ThirtyOnePlayTurns()
             const bool pick = f.m_pickMode;
             f.m_pickMode = false;
             f.SetStatusMessage(QStringLiteral("Waiting for coordinator."));
-            const int got = g_remotePlayer.ReceiveTurn();
-            if (got != 0) {
-                NetworkFailed(got);
+            if (!GuestRead([] { return g_remotePlayer.ReceiveTurn(); }))
                 return;
-            }
             f.m_pickMode = pick;
         }
         if (f.m_pickMode) {
@@ -502,10 +384,8 @@ bool CThirtyOneTable::PlaySeatTurn(int seat)
         bool took = false;
         bool knock;
         if (f.m_guest) {
-            int value = -1;
-            const int got = g_thirtyOneRemotePlayer.ReceiveMove(&card, &value, &took);
-            if (got != 0)
-                return !NetworkFailed(got);
+            if (!ReceiveSeatMove(&card, &took))
+                return false;
             knock = card.IsEmpty();
         } else {
             knock = m_engine.ShouldKnock(seat);
@@ -529,7 +409,7 @@ bool CThirtyOneTable::PlaySeatTurn(int seat)
         // The pickup.
         if (f.m_guest ? took : m_engine.ShouldTakeUpcard(seat, m_knock.knocked)) {
             if (f.m_guest && (m_engine.GetPileCount() == 0 || card != m_engine.GetUpcard()))
-                return !NetworkFailed(MSG_BAD_FRAME);
+                return !BadFrame();
             card = m_engine.TakeUpcard(seat);
             if (f.m_coordinator)
                 g_coordinatorSession.SendTakeDiscard(seat, card, false);
@@ -537,7 +417,7 @@ bool CThirtyOneTable::PlaySeatTurn(int seat)
         } else {
             if (f.m_guest) {
                 if (!CardIsUnseen(card))
-                    return !NetworkFailed(MSG_BAD_FRAME);
+                    return !BadFrame();
                 m_engine.AddDrawnCard(seat, card);
             } else {
                 card = m_engine.DrawFromStock(seat);
@@ -554,11 +434,9 @@ bool CThirtyOneTable::PlaySeatTurn(int seat)
     // The discard.
     CCard discard;
     if (f.m_guest) {
-        const int got = g_remotePlayer.ReceiveCard(&discard);
-        if (got != 0)
-            return !NetworkFailed(got);
-        if (!discard.IsValid() || !player->HasCard(discard))
-            return !NetworkFailed(MSG_BAD_FRAME);
+        if (!GuestRead([&discard] { return g_remotePlayer.ReceiveCard(&discard); },
+                       [&] { return discard.IsValid() && player->HasCard(discard); }))
+            return false;
     } else {
         discard = m_engine.ChooseDiscard(seat);
         if (f.m_coordinator)
@@ -686,57 +564,18 @@ bool CThirtyOneTable::EndOfHand()
 
 void CThirtyOneTable::EndOfGame()
 {
-    CMainFrame& f = Frame();
     const int winner = ThirtyOneWinner(m_engine);
-    for (int s = 0; s < 4; ++s)
-        m_ui.record(m_engine.GetPlayer(s)->GetPlayerId(), s == winner);
-    const QString text = SeatName(winner) + QStringLiteral(" won the game.");
-    f.SetStatusMessage(text);
-    m_ui.stopMusic();
-    bool again = false;
-    {
-        CInputHold hold;
-        m_ui.endOfGameMedia(winner == 0);
-        m_ui.message(text);
-        m_ui.showRecords();
-        if (f.m_guest) {
-            f.SetStatusMessage(QStringLiteral("Waiting for coordinator"));
-            const int got = g_remotePlayer.ReceivePlayAgain();
-            f.SetStatusMessage(QString());
-            if (got < 0) {
-                NetworkFailed(-got);
-                return;
-            }
-            again = got == 1;
-        } else {
-            // Anything but No plays again.
-            again = m_ui.askYesNo(QStringLiteral("Do you want to play again?")) != IDNO;
-            if (f.m_coordinator)
-                g_coordinatorSession.SendPlayAgain(again ? 1 : 0);
-        }
-    }
-    if (f.m_gameKind != kGameThirtyOne)
-        return;
-    if (again)
-        NextThirtyOneGame();
-    else
-        EndThirtyOneGame();
+    const bool won[4] = {winner == 0, winner == 1, winner == 2, winner == 3};
+    FinishGame(won, SeatName(winner) + QStringLiteral(" won the game."));
+}
+
+bool CThirtyOneTable::ReceiveSeatMove(CCard* card, bool* took)
+{
+    int value = -1;
+    return GuestRead([&] { return g_thirtyOneRemotePlayer.ReceiveMove(card, &value, took); });
 }
 
 // --- The local player's moves ---
-
-CCard CThirtyOneTable::HumanCardAt(int k) const
-{
-    const CPlayer* p = m_engine.GetPlayer(0);
-    if (!p || k < 0 || k >= p->GetCardCount())
-        return kEmptyCard;
-    const std::vector<CCard> order = HandDisplayOrder(HandOrder::Standard);
-    int seen = 0;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (p->HasCard(*it) && seen++ == k)
-            return *it;
-    return kEmptyCard;
-}
 
 bool CThirtyOneTable::IsThirtyOneCardPlayable(int k) const
 {
@@ -802,15 +641,11 @@ void CThirtyOneTable::OnThirtyOneCardClick(int which)
         if (which == 1) {
             if (f.m_guest) {
                 g_guestSession.SendCard(kDrawCode, -1);
-                int value = -1;
                 bool took = false;
-                const int got = g_thirtyOneRemotePlayer.ReceiveMove(&card, &value, &took);
-                if (got != 0) {
-                    NetworkFailed(got);
+                if (!ReceiveSeatMove(&card, &took))
                     return;
-                }
                 if (took || !CardIsUnseen(card)) {
-                    NetworkFailed(MSG_BAD_FRAME);
+                    BadFrame();
                     return;
                 }
                 m_engine.AddDrawnCard(0, card);
@@ -827,7 +662,7 @@ void CThirtyOneTable::OnThirtyOneCardClick(int which)
                 g_guestSession.SendCard(kTakeUpcardCode, -1);
         }
         int g = 0;
-        for (const CCard c : HandDisplayOrder(HandOrder::Standard)) {
+        for (const CCard c : HumanDisplayOrder()) {
             if (c == card)
                 break;
             g += player->HasCard(c) ? 1 : 0;
@@ -896,8 +731,8 @@ void CThirtyOneTable::ThirtyOneAutoMouse()
         MovePointerTo(f.TableWidget(), QPoint(3 * W / 2 + f.S(265), f.S(160) + H / 2));
         return;
     }
-    if (f.m_pickMode && m_engine.GetPlayer(f.m_currentSeat)->GetCardCount() > 0)
-        f.PointToHandCard(0);
+    if (f.m_pickMode)
+        PointAtFirstLegal([](CCard) { return true; });
 }
 
 // --- Remote seats on the coordinator ---
@@ -914,21 +749,24 @@ void CThirtyOneTable::OnThirtyOneRemoteCard(int seat, CCard card)
         // A seat that was taken over after its pickup owes only its discard.
         if (player->GetCardCount() != 3)
             return;
-        CCard got;
-        bool fromPile = false;
         if (card == kDrawCode) {
-            got = m_engine.DrawFromStock(seat);
-            if (!got.IsValid())
-                return;
-            // The drawing guest learns its card this way too.
-            g_coordinatorSession.SendDraw(seat, got, true);
-        } else if (card == kTakeUpcardCode) {
+            OnThirtyOneRemoteDraw(seat);
+            return;
+        }
+        if (card == kTakeUpcardCode) {
             if (m_engine.GetPileCount() == 0)
                 return;
-            got = m_engine.TakeUpcard(seat);
+            const CCard got = m_engine.TakeUpcard(seat);
             g_coordinatorSession.SendTakeDiscard(seat, got, false);
-            fromPile = true;
-        } else if (card.IsEmpty()) {
+            FlyToSlot(seat, got, true, true);
+            if (!Running())
+                return;
+            f.m_waitRemotePickup = false;
+            f.m_waitRemotePlay = true;
+            g_coordinatorSession.SendGo(seat);
+            return;
+        }
+        if (card.IsEmpty()) {
             f.m_waitRemotePickup = false;
             g_coordinatorSession.SendKnock(seat, false);
             if (m_knock.knocked) {
@@ -940,17 +778,8 @@ void CThirtyOneTable::OnThirtyOneRemoteCard(int seat, CCard card)
             }
             f.m_currentSeat = m_engine.NextActiveSeat(seat);
             ThirtyOnePlayTurns();
-            return;
-        } else {
-            return; // no move of the pickup
         }
-        FlyToSlot(seat, got, fromPile, fromPile);
-        if (!Running())
-            return;
-        f.m_waitRemotePickup = false;
-        f.m_waitRemotePlay = true;
-        g_coordinatorSession.SendGo(seat);
-        return;
+        return; // anything else is no move of the pickup
     }
     if (!card.IsValid() || player->GetCardCount() != 4 || !player->HasCard(card))
         return;
@@ -975,6 +804,7 @@ void CThirtyOneTable::OnThirtyOneRemoteDraw(int seat)
     const CCard card = m_engine.DrawFromStock(seat);
     if (!card.IsValid())
         return;
+    // The drawing guest learns its card this way too.
     g_coordinatorSession.SendDraw(seat, card, true);
     HideBalloons();
     FlyToSlot(seat, card, false, f.m_faceUp[seat] != 0);
@@ -1016,69 +846,24 @@ void CThirtyOneTable::DrawThirtyOneTable()
 
 void CThirtyOneTable::DrawThirtyOneSeatPanels()
 {
-    for (int s = 0; s < 4; ++s)
-        DrawThirtyOneSeatPanel(s);
+    DrawAllSeatPanels();
 }
 
 void CThirtyOneTable::DrawThirtyOneSeatPanel(int seat)
 {
     CMainFrame& f = Frame();
-    if (!f.HasSurface() || seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
+    if (seat < 0 || seat > 3 || !m_engine.GetPlayer(seat))
         return;
-    const int W = f.Scale().cardW;
-    QRect box;
-    int lineY = 0;
-    switch (seat) {
-    case 0:
-        box = QRect(QPoint(f.S(175), f.S(280)), QPoint(f.S(500), f.S(320)));
-        lineY = f.S(280);
-        break;
-    case 1:
-        box = QRect(QPoint(W + f.S(20), f.S(195)), QPoint(W + f.S(170), f.S(255)));
-        lineY = f.S(215);
-        break;
-    case 2:
-        box = QRect(QPoint(f.S(175), f.S(90)), QPoint(f.S(500), f.S(130)));
-        lineY = f.S(90);
-        break;
-    default:
-        box = QRect(QPoint(f.S(410), f.S(195)), QPoint(f.S(552), f.S(255)));
-        lineY = f.S(215);
-        break;
-    }
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(18);
+    static const QRect kBoxes[4] = {
+        QRect(QPoint(175, 280), QPoint(500, 320)), QRect(QPoint(20, 195), QPoint(170, 255)),
+        QRect(QPoint(175, 90), QPoint(500, 130)), QRect(QPoint(410, 195), QPoint(552, 255))};
     const int amount = m_engine.GetAmountLeft(seat);
-    const QString lines[2] = {SeatName(seat), amount < 0
-                                                  ? QStringLiteral("Game Over")
-                                                  : QStringLiteral("Amount Left: %1").arg(amount)};
-    // A long name runs past the box; what was drawn last time is cleared too.
-    QRect drawn;
-    QRect places[2];
-    for (int i = 0; i < 2; ++i) {
-        const QSize size = CTableSurface::TextExtent(lines[i], font);
-        int x = 0;
-        switch (seat) {
-        case 0:
-        case 2:
-            x = f.S(310) - size.width() / 2;
-            break;
-        case 1:
-            x = W + f.S(20);
-            break;
-        default:
-            x = f.S(550) - size.width();
-            break;
-        }
-        places[i] = QRect(QPoint(x, lineY + i * f.S(20)), size);
-        drawn |= places[i];
-    }
-    const QRect cleared = box | m_panelText[seat];
-    f.Surface().FillRect(cleared, g_backColor);
-    for (int i = 0; i < 2; ++i)
-        f.Surface().DrawText(places[i].x(), places[i].y(), lines[i], font, g_textColor);
-    m_panelText[seat] = drawn;
-    f.AddDirtyRect(cleared | drawn);
+    SeatPanelPlaces at;
+    at.scaledFont = false; // 18 pixels at every size
+    DrawTwoLineSeatPanel(f, seat, ScaledPanelBox(f, seat, kBoxes), SeatName(seat),
+                         amount < 0 ? QStringLiteral("Game Over")
+                                    : QStringLiteral("Amount Left: %1").arg(amount),
+                         m_panelText[seat], at);
 }
 
 void CThirtyOneTable::DrawThirtyOnePiles()
@@ -1113,8 +898,7 @@ bool CThirtyOneTable::SaveThirtyOneGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (f.m_gameKind != kGameThirtyOne || f.m_coordinator || f.m_guest || g_busy > 0 ||
-        f.m_currentSeat != 0 || (!f.m_pickMode && !f.m_pickupMode))
+    if (!CanSaveNow(f.m_currentSeat == 0 && (f.m_pickMode || f.m_pickupMode)))
         return false;
     WriteSavedGameHeader(out, kGameThirtyOne);
     m_engine.Save(out);
@@ -1205,19 +989,11 @@ bool CThirtyOneTable::ResumeThirtyOneGame(const std::vector<uint8_t>& file)
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     }
-    SeatRecord seats[4];
-    for (int s = 0; s < 4; ++s) {
-        const CPlayer* p = m_engine.GetPlayer(s);
-        seats[s].name = p->GetName();
-        seats[s].playerId = p->GetPlayerId();
-        seats[s].character = p->GetCharacter();
-    }
     const bool pick = f.m_pickMode;
     f.m_pickMode = f.m_pickupMode = false;
-    if (!StartTable(seats)) {
-        f.ReturnToTitleScreen();
+    if (!ResumeTable())
         return true;
-    }
+    // The dealer pane stays empty until the next hand starts.
     f.SetDealerText(QString());
     PlaceButton();
     DrawThirtyOneTable();

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "frame/GameTable.h"
 #include "frame/TableUi.h"
+#include "games/common/TableBase.h"
 #include "games/thirtyone/ThirtyOneEngine.h"
 #include "games/thirtyone/ThirtyOneRules.h"
 
@@ -31,7 +31,7 @@ void WriteThirtyOneRules(const ThirtyOneRules& rules);
 // The 31 game on the main frame: starting alone, as the coordinator or as a guest, the
 // hands with their pickups, discards and knocks, the score sheet, the game end, the
 // table's drawing and the saved game.
-class CThirtyOneTable : public CGameTable
+class CThirtyOneTable : public CPlayerTable
 {
 public:
     // The targets beside the hand in the pickup phase.
@@ -44,9 +44,6 @@ public:
     CThirtyOneEngine& Engine() { return m_engine; }
     const ThirtyOneRules& Rules() const { return m_rules; }
     const ThirtyOneKnock& Knock() const { return m_knock; }
-    // The card at hand position k of the human's hand, counted from the right (empty
-    // beyond the hand).
-    CCard HumanCardAt(int k) const;
 
     // CGameTable hooks.
     void NewGame() override { NewThirtyOneGame(); }
@@ -62,6 +59,7 @@ public:
     bool SaveGame(CBlockWriter& out) override { return SaveThirtyOneGame(out); }
     bool ResumeGame(const std::vector<uint8_t>& file) override { return ResumeThirtyOneGame(file); }
     void EndGame() override { EndThirtyOneGame(); }
+    const CPlayer* Player(int seat) const override { return m_engine.GetPlayer(seat); }
     void OnRemoteCard(int seat, CCard card) override { OnThirtyOneRemoteCard(seat, card); }
     void OnRemoteDraw(int seat) override { OnThirtyOneRemoteDraw(seat); }
     void OnSeatLost(int seat) override { OnThirtyOneSeatLost(seat); }
@@ -90,10 +88,7 @@ public:
     bool ResumeThirtyOneGame(const std::vector<uint8_t>& file);
 
 private:
-    bool Running() const;
     void InstallDefaultUi();
-    bool ChooseSeats(SeatRecord seats[4]);
-    bool StartTable(const SeatRecord seats[4]);
     // Deals (or on a guest receives) a hand: the upcard and the four hands.
     bool DealHand(bool withStatus);
     bool ReceiveDeal();
@@ -106,14 +101,19 @@ private:
     // The end of a hand; true when the next hand has been dealt and the loop goes on.
     bool EndOfHand();
     void EndOfGame();
+    // A guest's read of one seat's move (knock, pickup or discard) from the coordinator.
+    bool ReceiveSeatMove(CCard* card, bool* took);
     bool CardIsUnseen(CCard card) const;
     void HideBalloons();
     void Say(int seat, int event, int picture);
     void FlyToSlot(int seat, CCard card, bool fromPile, bool face);
     void FlyToPile(int seat, CCard card);
     void SendDeal();
-    QString SeatName(int seat) const;
-    bool NetworkFailed(int type);
+
+    // The shared layer's hooks.
+    void SendRulesToGuests() override;
+    void FreeSeats() override { m_engine.FreePlayers(); }
+    void NextGame() override { NextThirtyOneGame(); }
 
     ThirtyOneTableUi m_ui;
     CThirtyOneEngine m_engine;

@@ -161,12 +161,13 @@ GameAdapter EuchreAdapter();
 GameAdapter Crazy8Adapter();
 GameAdapter CribbageAdapter();
 GameAdapter PinochleAdapter();
+GameAdapter ThirtyOneAdapter();
 
 const std::vector<GameAdapter>& GameAdapters()
 {
     static const std::vector<GameAdapter> adapters = {
         Whist(),         Hearts(),        SpadesAdapter(),   OhHellAdapter(),   AuctionPitch(),
-        EuchreAdapter(), Crazy8Adapter(), CribbageAdapter(), PinochleAdapter(),
+        EuchreAdapter(), Crazy8Adapter(), CribbageAdapter(), PinochleAdapter(), ThirtyOneAdapter(),
     };
     return adapters;
 }

@@ -147,8 +147,12 @@ TEST_P(TableLayerTest, ALostRemoteSeatIsPlayedOnByTheComputerAndSaveWaitsForIt)
     f.m_seats[1] = {"Bob", 30, -1};
     f.OnCommand(GetParam().newCommand);
     ASSERT_EQ(f.GameKind(), GetParam().kind);
-    PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid; });
-    ASSERT_TRUE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid);
+    PlayOn([&] {
+        return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid ||
+               f.m_waitRemotePickup;
+    });
+    ASSERT_TRUE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid ||
+                f.m_waitRemotePickup);
     {
         CBlockWriter out;
         EXPECT_FALSE(Table().SaveGame(out));
@@ -159,8 +163,12 @@ TEST_P(TableLayerTest, ALostRemoteSeatIsPlayedOnByTheComputerAndSaveWaitsForIt)
     }
     Table().OnSeatLost(1);
     EXPECT_FALSE(f.m_remoteSeat[1]);
-    PlayOn([&] { return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid; });
-    EXPECT_FALSE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid);
+    PlayOn([&] {
+        return f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid ||
+               f.m_waitRemotePickup;
+    });
+    EXPECT_FALSE(f.m_waitRemotePlay || f.m_waitRemotePass || f.m_waitRemoteBid ||
+                 f.m_waitRemotePickup);
     EXPECT_EQ(f.GameKind(), 0);
     ASSERT_EQ(records.size(), static_cast<size_t>(GetParam().seats));
     EXPECT_EQ(records[1].first, 30);

@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <cstdio>
+#include <cstdlib>
 
 #include "characters/Phrases.h"
 #include "thirtyone_table_fixture.h"
@@ -295,6 +296,37 @@ TEST_F(ThirtyOneTableTest, RulesAreChangedFromTheMenuAndKeptForTheNextGame)
     m_table->EndGame();
     f.OnCommand(ID_RULES_THIRTYONE);
     EXPECT_EQ(ReadRegDword(kThirtyOneKey, "StartingPoints", 0), 7u);
+}
+
+// Whenever the table waits for the human, the status bar asks for that move (never an
+// older "Waiting for ..."), at the smallest and a large display size.
+TEST_F(ThirtyOneTableTest, EveryWaitForTheHumanPromptsItsMoveInTheStatusBar)
+{
+    for (const int width : {640, 1024}) {
+        SCOPED_TRACE(width);
+        MakeFrame(width);
+        CMainFrame& f = *m_frame;
+        f.OnCommand(ID_NEW_THIRTYONE);
+        int prompts = 0;
+        PlayOn([&] {
+            if (f.m_pickupMode) {
+                EXPECT_EQ(f.StatusMessage(), "Pickup a card.");
+                EXPECT_TRUE(f.PassButton()->isVisible());
+            } else if (f.m_pickMode) {
+                EXPECT_EQ(f.StatusMessage(), "Discard.");
+            } else {
+                return false;
+            }
+            if (prompts++ == 1)
+                if (const char* dir = std::getenv("VANTRELL_SCREENSHOTS"))
+                    f.grab().save(QStringLiteral("%1/thirtyone-%2.png")
+                                      .arg(QString::fromLocal8Bit(dir))
+                                      .arg(width));
+            return false;
+        });
+        EXPECT_GE(prompts, 2);
+        EXPECT_EQ(f.GameKind(), 0);
+    }
 }
 
 } // namespace
