@@ -8,20 +8,21 @@
 #include "characters/SoundOutput.h"
 #include "frame/MainFrame.h"
 
-namespace {
-
 // Dialogs of the program are light grey with black text.
-void SetDialogLook(QApplication& app)
+QPalette DialogPalette(QPalette pal)
 {
-    QPalette pal = app.palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::Button, QColor(192, 192, 192));
     pal.setColor(QPalette::ButtonText, Qt::black);
-    app.setPalette(pal);
+    // Black in every group would draw a disabled control like an enabled one (a read-only
+    // rules dialog, a refused bid).
+    const QColor grey(128, 128, 128);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    pal.setColor(QPalette::Disabled, QPalette::Text, grey);
+    return pal;
 }
-
-} // namespace
 
 int RunVantrell(int argc, char** argv)
 {
@@ -30,7 +31,7 @@ int RunVantrell(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
     QApplication::setDesktopFileName(QStringLiteral("com.quorvex.Vantrell"));
-    SetDialogLook(app);
+    app.setPalette(DialogPalette(app.palette()));
     // Qt converts and scales large pictures on pooled threads; at the idle title screen
     // they would linger for half a minute with nothing to do.
     QThreadPool::globalInstance()->setExpiryTimeout(2000);

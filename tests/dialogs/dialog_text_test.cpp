@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "app/VantrellApp.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/Records.h"
 #include "dialogs/Roster.h"
@@ -61,3 +62,16 @@ TEST(DialogText, TheRecordsKeepTheirSizeForTheLongestCharacterName)
 }
 
 } // namespace
+
+// The program's palette: black text where enabled, grey where a control is disabled, so a
+// read-only rules dialog or a refused bid looks refused.
+TEST(DialogPalette, DisabledTextIsGreyAndEnabledTextBlack)
+{
+    const QPalette pal = DialogPalette(QPalette());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+        EXPECT_EQ(pal.color(QPalette::Active, role), QColor(Qt::black)) << role;
+        EXPECT_EQ(pal.color(QPalette::Inactive, role), QColor(Qt::black)) << role;
+        EXPECT_EQ(pal.color(QPalette::Disabled, role), QColor(128, 128, 128)) << role;
+    }
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::Button), QColor(192, 192, 192));
+}
