@@ -341,8 +341,8 @@ bool CModemLink::ReadSyncBlock(uint8_t* block, int& got)
         FailWith(kModemErrCancelled, "cancelled");
         return false;
     }
-    const int n =
-        m_port.Read(block, kSyncBlockSize, m_timings.syncReadMs, m_timings.syncGapMs, m_cancelFd);
+    const int n = m_port.Read(block, kSyncBlockSize, m_timings.syncReadMs, m_timings.syncGapMs,
+                              m_cancelFd, m_syncClockFd);
     if (n == CSerialPort::kCancelled || m_closing) {
         FailWith(kModemErrCancelled, "cancelled");
         return false;

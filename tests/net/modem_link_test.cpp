@@ -596,32 +596,82 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
     }
 }
 
+// A clock for the synchronisation reads that runs on the test's events: each Tick ends
+// one wait of a read, and no wait ends otherwise.
+class TickClock
+{
+public:
+    TickClock() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_SEMAPHORE | EFD_CLOEXEC)) {}
+    ~TickClock() { ::close(m_fd); }
+    TickClock(const TickClock&) = delete;
+    TickClock& operator=(const TickClock&) = delete;
+    int Fd() const { return m_fd; }
+    void Tick()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_fd, &one, sizeof one);
+    }
+    // Every tick given has ended a wait.
+    bool Spent(std::chrono::milliseconds limit = 5000ms) const
+    {
+        const auto deadline = Clock::now() + limit;
+        pollfd p{m_fd, POLLIN, 0};
+        while (::poll(&p, 1, 0) == 1)
+            if (Clock::now() > deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(1ms);
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
 TEST(ModemLink, HandshakeToleratesLostBlocksUpToTheLimit)
 {
     for (const int lost : {19, 20}) {
         SCOPED_TRACE(lost);
         LinkPair pair;
+        TickClock callerClock, answererClock;
+        pair.caller.SetSyncClock(callerClock.Fd());
+        pair.answerer.SetSyncClock(answererClock.Fd());
         std::atomic<int> dropped{0};
         pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
             if (from == 1 && chunk.size() == 50 && std::memcmp(chunk.data(), "VSYNA", 5) == 0 &&
                 dropped < lost) {
                 ++dropped;
                 chunk.clear();
+                answererClock.Tick(); // the answerer's read for its answer times out
             }
         });
+        // Each modem's CONNECT leaves its line feed on the line: each side's first read
+        // takes it and ends on a tick. The caller's ends first, so that no block of the
+        // answerer runs into it.
+        callerClock.Tick();
         ASSERT_TRUE(pair.answerer.Open());
         auto answered = std::async(std::launch::async, [&] {
-            return pair.answerer.Accept() && pair.answerer.AnswererHandshake();
+            if (!pair.answerer.Accept() || !callerClock.Spent())
+                return false;
+            answererClock.Tick();
+            return pair.answerer.AnswererHandshake();
         });
-        ASSERT_TRUE(pair.caller.Open("5550134"));
+        const bool dialled = pair.caller.Open("5550134");
+        if (!dialled)
+            pair.answerer.CancelAccept();
+        ASSERT_TRUE(dialled);
         auto called = std::async(std::launch::async, [&] { return pair.caller.CallerHandshake(); });
         const bool ok = answered.get();
         EXPECT_EQ(ok, lost < 20);
+        EXPECT_EQ(dropped, lost);
         if (!ok) {
             EXPECT_EQ(pair.answerer.LastError(), kNetErrSyncFailed);
+            // Nothing more comes: the caller, still patient, waits until cancelled.
+            EXPECT_EQ(called.wait_for(0ms), std::future_status::timeout);
             pair.caller.Shutdown();
         }
         EXPECT_EQ(called.get(), ok);
+        EXPECT_TRUE(answererClock.Spent(0ms));
     }
 }
 
