@@ -86,12 +86,13 @@ public:
         m_link.Shutdown();
         m_thread.join();
     }
-    bool WaitFrames(size_t count, std::chrono::milliseconds limit = 3000ms)
+    // The limits only keep a broken run from hanging; nothing is timed by them.
+    bool WaitFrames(size_t count, std::chrono::milliseconds limit = 20000ms)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_frames.size() >= count; });
     }
-    bool WaitEnd(std::chrono::milliseconds limit = 3000ms)
+    bool WaitEnd(std::chrono::milliseconds limit = 20000ms)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_ends > 0; });
@@ -136,9 +137,44 @@ ModemTimings FastTimings()
     return t;
 }
 
+// A clock for the synchronisation reads that runs on the test's events: each Tick ends
+// one wait of a read, and no wait ends otherwise.
+class TickClock
+{
+public:
+    TickClock() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_SEMAPHORE | EFD_CLOEXEC)) {}
+    ~TickClock() { ::close(m_fd); }
+    TickClock(const TickClock&) = delete;
+    TickClock& operator=(const TickClock&) = delete;
+    int Fd() const { return m_fd; }
+    void Tick()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_fd, &one, sizeof one);
+    }
+    // Every tick given has ended a wait.
+    bool Spent(std::chrono::milliseconds limit = 5000ms) const
+    {
+        const auto deadline = Clock::now() + limit;
+        pollfd p{m_fd, POLLIN, 0};
+        while (::poll(&p, 1, 0) == 1)
+            if (Clock::now() > deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(1ms);
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// Both sides synchronise on tick clocks, so no block is ever sent twice and nothing of the
+// handshake is left on the line for the frames that follow.
 struct LinkPair
 {
     FakeLine line;
+    TickClock callerClock, answererClock;
     CModemLink caller;
     CModemAnswerLink answerer;
 
@@ -151,6 +187,20 @@ struct LinkPair
         answerer.SetAutoAnswer(autoAnswer);
         caller.SetDirectCable(direct);
         answerer.SetDirectCable(direct);
+        caller.SetSyncClock(callerClock.Fd());
+        answerer.SetSyncClock(answererClock.Fd());
+    }
+
+    // Each side's first read takes what the modem's CONNECT left on the line (its line
+    // feed) and ends on a tick. The caller's ends first, so that the answerer's first block
+    // cannot run into it.
+    void StartCaller() { callerClock.Tick(); }
+    bool StartAnswerer()
+    {
+        if (!callerClock.Spent())
+            return false;
+        answererClock.Tick();
+        return true;
     }
 
     // Dials, answers and synchronises both sides.
@@ -158,8 +208,9 @@ struct LinkPair
     {
         if (!answerer.Open())
             return false;
+        StartCaller();
         auto answered = std::async(std::launch::async, [this] {
-            const bool ok = answerer.Accept() && answerer.AnswererHandshake();
+            const bool ok = answerer.Accept() && StartAnswerer() && answerer.AnswererHandshake();
             if (!ok)
                 caller.Shutdown(); // the caller would wait for the first block for ever
             return ok;
@@ -419,11 +470,26 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     EXPECT_EQ(answererReader.Frames().size(), 1u);
 }
 
+// An acknowledgement clock that never runs out: every frame is sent once, however slow the
+// machine, so the acknowledgements can be counted.
+class PatientClock : public IAckClock
+{
+public:
+    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
+                 const std::function<bool()>& done) override
+    {
+        changed.wait(lock, done);
+        return true;
+    }
+};
+
 TEST(ModemLink, AHeldLineAcknowledgesFramesAndHandsThemOutLater)
 {
     // The coordinator holds the line while its player answers a question; the guest's
     // chat lines meanwhile are acknowledged, so its link does not give up.
+    PatientClock clock;
     LinkPair pair;
+    pair.answerer.SetAckClock(&clock);
     ASSERT_TRUE(pair.Connect());
     std::atomic<int> acks{0};
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
@@ -435,7 +501,7 @@ TEST(ModemLink, AHeldLineAcknowledgesFramesAndHandsThemOutLater)
     pair.caller.HoldLine();
     for (int i = 0; i < 10; ++i)
         pair.answerer.Write(Chat(i).data(), kNetFrameSize);
-    for (int i = 0; i < 400 && acks < 10; ++i)
+    for (int i = 0; i < 4000 && acks < 10; ++i)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(acks, 10);
     pair.caller.ReleaseLine();
@@ -596,65 +662,25 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
     }
 }
 
-// A clock for the synchronisation reads that runs on the test's events: each Tick ends
-// one wait of a read, and no wait ends otherwise.
-class TickClock
-{
-public:
-    TickClock() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_SEMAPHORE | EFD_CLOEXEC)) {}
-    ~TickClock() { ::close(m_fd); }
-    TickClock(const TickClock&) = delete;
-    TickClock& operator=(const TickClock&) = delete;
-    int Fd() const { return m_fd; }
-    void Tick()
-    {
-        const uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(m_fd, &one, sizeof one);
-    }
-    // Every tick given has ended a wait.
-    bool Spent(std::chrono::milliseconds limit = 5000ms) const
-    {
-        const auto deadline = Clock::now() + limit;
-        pollfd p{m_fd, POLLIN, 0};
-        while (::poll(&p, 1, 0) == 1)
-            if (Clock::now() > deadline)
-                return false;
-            else
-                std::this_thread::sleep_for(1ms);
-        return true;
-    }
-
-private:
-    int m_fd;
-};
-
 TEST(ModemLink, HandshakeToleratesLostBlocksUpToTheLimit)
 {
     for (const int lost : {19, 20}) {
         SCOPED_TRACE(lost);
         LinkPair pair;
-        TickClock callerClock, answererClock;
-        pair.caller.SetSyncClock(callerClock.Fd());
-        pair.answerer.SetSyncClock(answererClock.Fd());
         std::atomic<int> dropped{0};
         pair.line.SetFilter([&](int from, std::vector<uint8_t>& chunk) {
             if (from == 1 && chunk.size() == 50 && std::memcmp(chunk.data(), "VSYNA", 5) == 0 &&
                 dropped < lost) {
                 ++dropped;
                 chunk.clear();
-                answererClock.Tick(); // the answerer's read for its answer times out
+                pair.answererClock.Tick(); // the answerer's read for its answer times out
             }
         });
-        // Each modem's CONNECT leaves its line feed on the line: each side's first read
-        // takes it and ends on a tick. The caller's ends first, so that no block of the
-        // answerer runs into it.
-        callerClock.Tick();
+        pair.StartCaller();
         ASSERT_TRUE(pair.answerer.Open());
         auto answered = std::async(std::launch::async, [&] {
-            if (!pair.answerer.Accept() || !callerClock.Spent())
-                return false;
-            answererClock.Tick();
-            return pair.answerer.AnswererHandshake();
+            return pair.answerer.Accept() && pair.StartAnswerer() &&
+                   pair.answerer.AnswererHandshake();
         });
         const bool dialled = pair.caller.Open("5550134");
         if (!dialled)
@@ -671,7 +697,7 @@ TEST(ModemLink, HandshakeToleratesLostBlocksUpToTheLimit)
             pair.caller.Shutdown();
         }
         EXPECT_EQ(called.get(), ok);
-        EXPECT_TRUE(answererClock.Spent(0ms));
+        EXPECT_TRUE(pair.answererClock.Spent(0ms));
     }
 }
 
