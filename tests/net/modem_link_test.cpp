@@ -396,14 +396,41 @@ TEST(ModemLink, DialFailuresReportTheModemsWord)
     EXPECT_EQ(link.LastError(), ENOENT);
 }
 
+// An acknowledgement clock that runs on the line's events: a wait times out exactly when
+// the test has dropped the copy it waits for, however slow the machine is.
+class LostCopyClock : public IAckClock
+{
+public:
+    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
+                 const std::function<bool()>& done) override
+    {
+        for (;;) {
+            if (done())
+                return true;
+            int owed = m_timeouts.load();
+            if (owed > 0 && m_timeouts.compare_exchange_weak(owed, owed - 1))
+                return false;
+            changed.wait_for(lock, 1ms);
+        }
+    }
+    void CopyLost() { ++m_timeouts; }
+
+private:
+    std::atomic<int> m_timeouts{0};
+};
+
 TEST(ModemLink, ADamagedFrameIsDroppedAndArrivesOnTheResend)
 {
+    LostCopyClock clock;
     LinkPair pair;
+    pair.caller.SetAckClock(&clock);
     std::atomic<int> copies{0};
     ASSERT_TRUE(pair.Connect());
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
-        if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0)
+        if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0) {
             f[40] ^= 0x04; // one bit changed in transit
+            clock.CopyLost();
+        }
         return true;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
@@ -417,14 +444,19 @@ TEST(ModemLink, ADamagedFrameIsDroppedAndArrivesOnTheResend)
 
 TEST(ModemLink, ALostAcknowledgementBringsARepeatThatIsNotPassedOn)
 {
+    LostCopyClock clock;
     LinkPair pair;
+    pair.caller.SetAckClock(&clock);
     std::atomic<int> acks{0};
     std::vector<int32_t> slotsSent;
     ASSERT_TRUE(pair.Connect());
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
         if (from == 0 && Word(f, 0) == MSG_CHAT)
             slotsSent.push_back(Word(f, 1));
-        return !(from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0);
+        const bool lost = from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0;
+        if (lost)
+            clock.CopyLost();
+        return !lost;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(1).data(), kNetFrameSize);
@@ -449,18 +481,23 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     t.ackMs = 30;
     t.ackSlowExtraMs = 10;
     pair.caller.SetTimings(t);
+    LostCopyClock clock;
+    pair.caller.SetAckClock(&clock);
     std::atomic<int> sends{0};
     ASSERT_TRUE(pair.Connect());
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
         if (from == 0 && Word(f, 0) == MSG_CHAT)
             ++sends;
-        return !(from == 1 && Word(f, 0) == MSG_ACK);
+        const bool ack = from == 1 && Word(f, 0) == MSG_ACK;
+        if (ack)
+            clock.CopyLost();
+        return !ack;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(1).data(), kNetFrameSize);
     ASSERT_TRUE(callerReader.WaitEnd());
     // The last copy may still be on its way through the line.
-    for (int i = 0; i < 200 && sends < 7; ++i)
+    for (int i = 0; i < 4000 && sends < 7; ++i)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(sends, 7);
     EXPECT_EQ(pair.caller.LastError(), ETIMEDOUT);
@@ -526,29 +563,6 @@ TEST(ModemLink, FramesQueuedAtCloseStillLeave)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(SamePayload(answererReader.Frames()[i], Chat(i))) << i;
 }
-
-// An acknowledgement clock that runs on the line's events: a wait times out exactly when
-// the test has dropped the copy it waits for, however slow the machine is.
-class LostCopyClock : public IAckClock
-{
-public:
-    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
-                 const std::function<bool()>& done) override
-    {
-        for (;;) {
-            if (done())
-                return true;
-            int owed = m_timeouts.load();
-            if (owed > 0 && m_timeouts.compare_exchange_weak(owed, owed - 1))
-                return false;
-            changed.wait_for(lock, 1ms);
-        }
-    }
-    void CopyLost() { ++m_timeouts; }
-
-private:
-    std::atomic<int> m_timeouts{0};
-};
 
 TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
 {
