@@ -473,7 +473,9 @@ int CModemLink::ReadFrame(uint8_t* frame, int firstMs)
         if (!m_available || m_closing)
             return 0;
         uint8_t in[kNetFrameSize];
-        const int n = m_port.Read(in, sizeof in, firstMs, m_timings.frameGapMs, m_cancelFd);
+        // Holding the line polls by time, so ReleaseLine is never kept waiting.
+        const int n = m_port.Read(in, sizeof in, firstMs, m_timings.frameGapMs, m_cancelFd,
+                                  firstMs < 0 ? m_frameClockFd : -1);
         if (n == CSerialPort::kTimedOut && firstMs >= 0)
             return -1;
         if (n == CSerialPort::kCancelled)

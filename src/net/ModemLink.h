@@ -135,6 +135,8 @@ public:
     // so a block times out when the test has lost it however slow the machine is. -1: the
     // times again. The descriptor must outlive the handshake.
     void SetSyncClock(int timeoutFd) { m_syncClockFd = timeoutFd; }
+    // The same for the pause that ends a partial frame on the reader's reads.
+    void SetFrameClock(int timeoutFd) { m_frameClockFd = timeoutFd; }
 
     // Opens the port and dials number (or, on a direct cable, just opens the port).
     bool Open(const char* number);
@@ -177,6 +179,7 @@ protected:
     CSerialPort m_port;
     int m_cancelFd = -1;
     int m_syncClockFd = -1;
+    int m_frameClockFd = -1;
     std::string m_modemName;
     int m_baud = 115200;
     bool m_direct = false;

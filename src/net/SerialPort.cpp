@@ -46,9 +46,11 @@ int MsLeft(Clock::time_point deadline)
 }
 
 // 1 ready, 0 timed out, -2 cancelled, -1 hung up or failed. A count on timeoutFd (when
-// given) stands for timeoutMs running out and is used up.
+// given) stands for timeoutMs running out and is used up; a wait without limit stays so.
 int Wait(int fd, short events, int cancelFd, int timeoutMs, int timeoutFd = -1)
 {
+    if (timeoutMs < 0)
+        timeoutFd = -1;
     pollfd fds[3] = {{fd, events, 0}, {cancelFd, POLLIN, 0}, {timeoutFd, POLLIN, 0}};
     if (timeoutFd >= 0)
         timeoutMs = -1;

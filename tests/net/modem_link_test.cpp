@@ -724,6 +724,9 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
         acks += from == 1 && Word(f, 0) == MSG_ACK;
         return true;
     });
+    // A short frame ends on a tick, never on the machine being quick enough.
+    TickClock gaps;
+    pair.answerer.SetFrameClock(gaps.Fd());
     Reader reader(pair.answerer);
     auto sealed = [](int32_t type, int32_t slot, size_t size) {
         std::vector<uint8_t> f(kNetFrameSize, 0);
@@ -745,7 +748,10 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
     };
     for (const auto& bytes : refused) {
         pair.line.Inject(1, bytes);
-        std::this_thread::sleep_for(50ms); // longer than a pause that ends a frame
+        if (bytes.size() < kNetFrameSize) {
+            gaps.Tick();
+            ASSERT_TRUE(gaps.Spent());
+        }
     }
     pair.line.Inject(1, sealed(MSG_CHAT, 9, kNetFrameSize));
     ASSERT_TRUE(reader.WaitFrames(1));
