@@ -540,7 +540,9 @@ bool CModemLink::SendWithRetries(NetFrame& frame)
     Seal(frame.data());
     ++m_framesSent;
     bool acknowledged = false;
-    for (int send = 1; send <= kMaxSends && !m_closing && m_available; ++send) {
+    // A frame taken just as the link closes still leaves once, as the ones queued behind it do.
+    for (int send = 1; send <= kMaxSends && !m_ended && (send == 1 || (!m_closing && m_available));
+         ++send) {
         if (!WriteRaw(frame.data(), frame.size())) {
             m_ackSlots.Free(slot);
             if (!m_closing)
