@@ -222,8 +222,13 @@ TEST_F(ModemCommandsTest, ConnectDialsTheChosenEntryAndSeatsTheGuestThatAnswers)
     CNetCommands commands(host, host.coordinatorSession, host.guestSession, Settings(line.Path(0)));
     WriteRegMultiString(kPrefs, "PhoneList", {"Gina\t555-1234"});
 
+    // The guest's link is made only once Connect is under way: one modem link at a time, and
+    // the coordinator's is the first.
     std::atomic<bool> done{false};
+    std::atomic<bool> listSeen{false};
     std::thread guest([&] {
+        for (int i = 0; i < 10000 && !listSeen; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         CModemAnswerLink answer;
         answer.SetModemName(line.Path(1));
         if (!answer.Open() || !answer.Accept() || !answer.AnswererHandshake())
@@ -234,8 +239,14 @@ TEST_F(ModemCommandsTest, ConnectDialsTheChosenEntryAndSeatsTheGuestThatAnswers)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         answer.Close();
     });
-    OnNextModal<CPhoneListDlg>([](CPhoneListDlg* d) { d->accept(); });
-    EXPECT_TRUE(commands.ConnectModem());
+    OnNextModal<CPhoneListDlg>([&listSeen](CPhoneListDlg* d) {
+        listSeen = true;
+        d->accept();
+    });
+    const bool connected = commands.ConnectModem();
+    EXPECT_TRUE(connected) << host.told.size() << " told, " << host.errors.size() << " errors";
+    if (!connected)
+        line.DropCarrier(); // the guest may still wait for the call
     done = true;
     guest.join();
     EXPECT_EQ(line.Commands(0).back(), "ATDT5551234");
