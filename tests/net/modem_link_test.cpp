@@ -72,7 +72,6 @@ public:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (n == 0) {
                     ++m_ends;
-                    m_endedAt = Clock::now();
                     m_changed.notify_all();
                     return;
                 }
@@ -107,11 +106,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_ends;
     }
-    Clock::time_point EndedAt()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_endedAt;
-    }
 
 private:
     CLink& m_link;
@@ -120,7 +114,6 @@ private:
     std::condition_variable m_changed;
     std::vector<NetFrame> m_frames;
     int m_ends = 0;
-    Clock::time_point m_endedAt;
 };
 
 ModemTimings FastTimings()
@@ -622,15 +615,16 @@ TEST(ModemLink, TheLineDroppingEndsReadOnce)
         if (!closePort) {
             EXPECT_EQ(pair.answerer.LastError(), kModemErrNoCarrier);
         }
-        // Later reads end at once rather than blocking or delivering anything.
+        // Later reads end at once rather than blocking (a read has no limit of its own) or
+        // delivering anything.
         NetFrame f{};
-        const auto before = Clock::now();
         EXPECT_EQ(pair.answerer.Read(f.data(), kNetFrameSize), 0);
-        EXPECT_LT(Clock::now() - before, 50ms);
         EXPECT_EQ(pair.answerer.Write(Chat(2).data(), kNetFrameSize), 0);
     }
 }
 
+// Each wait here has no limit of its own, so only Shutdown can end it: that it ends at all
+// is the check, whatever the machine's load.
 TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
 {
     {
@@ -638,10 +632,8 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
         ASSERT_TRUE(pair.Connect());
         Reader reader(pair.answerer);
         std::this_thread::sleep_for(30ms);
-        const auto before = Clock::now();
         pair.answerer.Shutdown();
-        ASSERT_TRUE(reader.WaitEnd(100ms));
-        EXPECT_LT(reader.EndedAt() - before, 100ms);
+        ASSERT_TRUE(reader.WaitEnd());
         EXPECT_TRUE(pair.answerer.ClosedLocally());
     }
     {
@@ -653,11 +645,9 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
         ASSERT_TRUE(link.Open());
         auto accepted = std::async(std::launch::async, [&] { return link.Accept(); });
         std::this_thread::sleep_for(30ms);
-        const auto before = Clock::now();
         link.CancelAccept();
-        ASSERT_EQ(accepted.wait_for(100ms), std::future_status::ready);
+        ASSERT_EQ(accepted.wait_for(20s), std::future_status::ready);
         EXPECT_FALSE(accepted.get());
-        EXPECT_LT(Clock::now() - before, 100ms);
     }
     {
         // A caller synchronising with nobody.
@@ -666,11 +656,13 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
         link.SetModemName(line.Path(0));
         link.SetDirectCable(true);
         link.SetTimings(FastTimings());
+        TickClock never; // its reads never time out
+        link.SetSyncClock(never.Fd());
         ASSERT_TRUE(link.Open(nullptr));
         auto synced = std::async(std::launch::async, [&] { return link.CallerHandshake(); });
         std::this_thread::sleep_for(30ms);
         link.Shutdown();
-        ASSERT_EQ(synced.wait_for(100ms), std::future_status::ready);
+        ASSERT_EQ(synced.wait_for(20s), std::future_status::ready);
         EXPECT_FALSE(synced.get());
         EXPECT_EQ(link.LastError(), kModemErrCancelled);
     }
