@@ -341,8 +341,8 @@ bool CModemLink::ReadSyncBlock(uint8_t* block, int& got)
         FailWith(kModemErrCancelled, "cancelled");
         return false;
     }
-    const int n =
-        m_port.Read(block, kSyncBlockSize, m_timings.syncReadMs, m_timings.syncGapMs, m_cancelFd);
+    const int n = m_port.Read(block, kSyncBlockSize, m_timings.syncReadMs, m_timings.syncGapMs,
+                              m_cancelFd, m_syncClockFd);
     if (n == CSerialPort::kCancelled || m_closing) {
         FailWith(kModemErrCancelled, "cancelled");
         return false;
@@ -473,7 +473,9 @@ int CModemLink::ReadFrame(uint8_t* frame, int firstMs)
         if (!m_available || m_closing)
             return 0;
         uint8_t in[kNetFrameSize];
-        const int n = m_port.Read(in, sizeof in, firstMs, m_timings.frameGapMs, m_cancelFd);
+        // Holding the line polls by time, so ReleaseLine is never kept waiting.
+        const int n = m_port.Read(in, sizeof in, firstMs, m_timings.frameGapMs, m_cancelFd,
+                                  firstMs < 0 ? m_frameClockFd : -1);
         if (n == CSerialPort::kTimedOut && firstMs >= 0)
             return -1;
         if (n == CSerialPort::kCancelled)
@@ -538,7 +540,9 @@ bool CModemLink::SendWithRetries(NetFrame& frame)
     Seal(frame.data());
     ++m_framesSent;
     bool acknowledged = false;
-    for (int send = 1; send <= kMaxSends && !m_closing && m_available; ++send) {
+    // A frame taken just as the link closes still leaves once, as the ones queued behind it do.
+    for (int send = 1; send <= kMaxSends && !m_ended && (send == 1 || (!m_closing && m_available));
+         ++send) {
         if (!WriteRaw(frame.data(), frame.size())) {
             m_ackSlots.Free(slot);
             if (!m_closing)

@@ -130,6 +130,13 @@ public:
     int AckTimeout() const { return m_ackTimeout; }
     // Set before the link is used; the clock must outlive it.
     void SetAckClock(IAckClock* clock) { m_ackSlots.SetClock(clock); }
+    // The clock of the synchronisation reads: their times unless a test gives a descriptor
+    // (a non-blocking eventfd in semaphore mode) whose every count ends one wait of a read,
+    // so a block times out when the test has lost it however slow the machine is. -1: the
+    // times again. The descriptor must outlive the handshake.
+    void SetSyncClock(int timeoutFd) { m_syncClockFd = timeoutFd; }
+    // The same for the pause that ends a partial frame on the reader's reads.
+    void SetFrameClock(int timeoutFd) { m_frameClockFd = timeoutFd; }
 
     // Opens the port and dials number (or, on a direct cable, just opens the port).
     bool Open(const char* number);
@@ -171,6 +178,8 @@ protected:
 
     CSerialPort m_port;
     int m_cancelFd = -1;
+    int m_syncClockFd = -1;
+    int m_frameClockFd = -1;
     std::string m_modemName;
     int m_baud = 115200;
     bool m_direct = false;

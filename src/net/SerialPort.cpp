@@ -45,24 +45,35 @@ int MsLeft(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// 1 ready, 0 timed out, -2 cancelled, -1 hung up or failed.
-int Wait(int fd, short events, int cancelFd, int timeoutMs)
+// 1 ready, 0 timed out, -2 cancelled, -1 hung up or failed. A count on timeoutFd (when
+// given) stands for timeoutMs running out and is used up; a wait without limit stays so.
+int Wait(int fd, short events, int cancelFd, int timeoutMs, int timeoutFd = -1)
 {
-    pollfd fds[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
-    const nfds_t count = cancelFd >= 0 ? 2 : 1;
+    if (timeoutMs < 0)
+        timeoutFd = -1;
+    pollfd fds[3] = {{fd, events, 0}, {cancelFd, POLLIN, 0}, {timeoutFd, POLLIN, 0}};
+    if (timeoutFd >= 0)
+        timeoutMs = -1;
     for (;;) {
-        const int n = ::poll(fds, count, timeoutMs);
+        // A negative descriptor is skipped by poll.
+        const int n = ::poll(fds, 3, timeoutMs);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return -1;
         if (n == 0)
             return 0;
-        if (count == 2 && (fds[1].revents & POLLIN))
+        if (fds[1].revents & POLLIN)
             return -2;
-        // Data still waiting is read before a hang-up is reported.
+        // Data still waiting is read before a hang-up or a time-out is reported.
         if (fds[0].revents & events)
             return 1;
+        if (fds[0].revents == 0 && (fds[2].revents & POLLIN)) {
+            uint64_t count = 0;
+            if (::read(timeoutFd, &count, sizeof count) < 0 && errno == EAGAIN)
+                continue; // another reader took it
+            return 0;
+        }
         return -1;
     }
 }
@@ -125,13 +136,14 @@ void CSerialPort::Close()
     }
 }
 
-int CSerialPort::Read(uint8_t* buffer, size_t size, int firstMs, int gapMs, int cancelFd)
+int CSerialPort::Read(uint8_t* buffer, size_t size, int firstMs, int gapMs, int cancelFd,
+                      int timeoutFd)
 {
     if (m_fd < 0)
         return kEnded;
     size_t got = 0;
     while (got < size) {
-        const int ready = Wait(m_fd, POLLIN, cancelFd, got == 0 ? firstMs : gapMs);
+        const int ready = Wait(m_fd, POLLIN, cancelFd, got == 0 ? firstMs : gapMs, timeoutFd);
         if (ready == -2)
             return kCancelled;
         if (ready == 0)

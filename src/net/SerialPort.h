@@ -30,7 +30,10 @@ public:
     // Reads up to size bytes. Waits at most firstMs for the first byte (-1: no limit), then
     // gives up after a gap of gapMs between bytes. Returns the bytes read (> 0), kTimedOut
     // when nothing came, kCancelled, or kEnded (with errno kept in LastError()).
-    int Read(uint8_t* buffer, size_t size, int firstMs, int gapMs, int cancelFd);
+    // With a timeoutFd (a non-blocking eventfd in semaphore mode) the times are not used:
+    // each count on it ends one timed wait, after the bytes already there have been taken.
+    int Read(uint8_t* buffer, size_t size, int firstMs, int gapMs, int cancelFd,
+             int timeoutFd = -1);
     // Writes all bytes, waiting for room at most timeoutMs. False when the line ended, the
     // wait was cancelled or timed out.
     bool WriteAll(const uint8_t* data, size_t size, int timeoutMs, int cancelFd);

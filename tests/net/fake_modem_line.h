@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <functional>
@@ -20,7 +21,9 @@ namespace nettest {
 
 // Two modems and the telephone line between them, on two pty pairs. Side 0 dials, side 1
 // answers. In command mode each side answers AT commands; once connected the bytes pass
-// to the other side through filter, which may change or drop them.
+// to the other side through filter, which may change or drop them. As on a real line, the
+// answering side hears RING again and again until it answers, so a call placed before it
+// is ready (its port opening flushes, its set-up replies skip RING) is not lost.
 class FakeLine
 {
 public:
@@ -130,6 +133,7 @@ private:
 
     void Connect()
     {
+        m_rings = 0;
         for (int side = 0; side < 2; ++side) {
             Say(side, "CONNECT 33600");
             m_sides[side].data = true;
@@ -144,6 +148,8 @@ private:
         }
         if (m_silent)
             return;
+        if (side == 0)
+            m_rings = 0; // a new command hangs up a call still ringing
         if (side == 0 && command.rfind("ATDT", 0) == 0) {
             std::string result;
             {
@@ -154,9 +160,8 @@ private:
                 Say(0, result);
                 return;
             }
-            Say(1, "RING");
-            if (m_sides[1].autoAnswer)
-                Connect();
+            m_rings = kMaxRings;
+            Ring();
             return;
         }
         if (side == 1 && command == "ATA") {
@@ -168,10 +173,22 @@ private:
         Say(side, "OK");
     }
 
+    void Ring()
+    {
+        --m_rings;
+        m_nextRing = std::chrono::steady_clock::now() + kRingEvery;
+        Say(1, "RING");
+        if (m_sides[1].autoAnswer)
+            Connect();
+    }
+
     void Loop()
     {
         while (!m_stop) {
+            if (m_rings > 0 && std::chrono::steady_clock::now() >= m_nextRing)
+                Ring();
             if (m_dropCarrier.exchange(false)) {
+                m_rings = 0;
                 for (int side = 0; side < 2; ++side) {
                     m_sides[side].data = false;
                     Say(side, "NO CARRIER");
@@ -187,7 +204,7 @@ private:
             pollfd fds[3] = {{m_sides[0].master, POLLIN, 0},
                              {m_sides[1].master, POLLIN, 0},
                              {m_wake, POLLIN, 0}};
-            if (::poll(fds, 3, 100) <= 0)
+            if (::poll(fds, 3, m_rings > 0 ? 10 : 100) <= 0)
                 continue;
             if (fds[2].revents & POLLIN) {
                 uint64_t v;
@@ -242,6 +259,10 @@ private:
     }
 
     static constexpr size_t kFrame = 128;
+    static constexpr int kMaxRings = 100; // a few bytes each: never fills a pty nobody reads
+    static constexpr std::chrono::milliseconds kRingEvery{100};
+    int m_rings = 0; // rings left of the call in progress; the loop's thread only
+    std::chrono::steady_clock::time_point m_nextRing;
     Side m_sides[2];
     std::string m_dialResult;
     std::atomic<bool> m_silent{false};

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "fake_modem_line.h"
@@ -220,8 +222,13 @@ TEST_F(ModemCommandsTest, ConnectDialsTheChosenEntryAndSeatsTheGuestThatAnswers)
     CNetCommands commands(host, host.coordinatorSession, host.guestSession, Settings(line.Path(0)));
     WriteRegMultiString(kPrefs, "PhoneList", {"Gina\t555-1234"});
 
+    // The guest's link is made only once Connect is under way: one modem link at a time, and
+    // the coordinator's is the first.
     std::atomic<bool> done{false};
+    std::atomic<bool> listSeen{false};
     std::thread guest([&] {
+        for (int i = 0; i < 10000 && !listSeen; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         CModemAnswerLink answer;
         answer.SetModemName(line.Path(1));
         if (!answer.Open() || !answer.Accept() || !answer.AnswererHandshake())
@@ -232,8 +239,14 @@ TEST_F(ModemCommandsTest, ConnectDialsTheChosenEntryAndSeatsTheGuestThatAnswers)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         answer.Close();
     });
-    OnNextModal<CPhoneListDlg>([](CPhoneListDlg* d) { d->accept(); });
-    EXPECT_TRUE(commands.ConnectModem());
+    OnNextModal<CPhoneListDlg>([&listSeen](CPhoneListDlg* d) {
+        listSeen = true;
+        d->accept();
+    });
+    const bool connected = commands.ConnectModem();
+    EXPECT_TRUE(connected) << host.told.size() << " told, " << host.errors.size() << " errors";
+    if (!connected)
+        line.DropCarrier(); // the guest may still wait for the call
     done = true;
     guest.join();
     EXPECT_EQ(line.Commands(0).back(), "ATDT5551234");
@@ -310,30 +323,56 @@ TEST_F(ModemCommandsTest, ListenAnswersACallAndGreetsTheCoordinator)
     TestHost host("Gus");
     host.guestSession.SetEvents(&host.events);
     CNetCommands commands(host, host.coordinatorSession, host.guestSession, Settings(line.Path(1)));
-    std::string hello;
-    std::thread coordinator([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        CModemLink dial;
-        dial.SetModemName(line.Path(0));
-        if (!dial.Open("5551234") || !dial.CallerHandshake())
-            return;
-        NetFrame frame{};
-        if (dial.Read(frame.data(), kNetFrameSize) == kNetFrameSize)
-            hello = DecodeNetMessage(frame.data(), frame.size()).name;
-        dial.Close();
-    });
     std::vector<QString> details;
+    QPointer<CModemStatusDlg> status;
+    std::atomic<bool> statusSeen{false};
     OnNextModal<CChooseModemDlg>([](CChooseModemDlg* d) { d->accept(); });
-    OnNextModal<CModemStatusDlg>([&details](CModemStatusDlg* d) {
+    OnNextModal<CModemStatusDlg>([&](CModemStatusDlg* d) {
+        status = d;
         details.push_back(d->Line()->text());
-        QObject::connect(new QTimer(d), &QTimer::timeout, [d, &details] {
+        auto* watch = new QTimer(d);
+        QObject::connect(watch, &QTimer::timeout, [d, &details] {
             if (details.back() != d->Detail()->text())
                 details.push_back(d->Detail()->text());
         });
-        d->findChild<QTimer*>()->start(1);
+        watch->start(1);
+        statusSeen = true;
+    });
+
+    // The coordinator calls once the guest shows that it waits; should its side fail, the
+    // guest's wait is cancelled rather than left for ever. Made only now: one modem link at
+    // a time, and the guest's is the first.
+    std::unique_ptr<CModemLink> dial;
+    auto called = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 10000 && !statusSeen; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!statusSeen)
+            return false; // nothing to cancel: the guest never got to wait
+        dial = std::make_unique<CModemLink>();
+        dial->SetModemName(line.Path(0));
+        if (dial->Open("5551234") && dial->CallerHandshake())
+            return true;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&status] {
+                if (status)
+                    status->reject();
+            },
+            Qt::QueuedConnection);
+        return false;
     });
     EXPECT_TRUE(commands.ListenModem());
-    coordinator.join();
+    ASSERT_TRUE(called.get());
+    std::string hello;
+    auto greeted = std::async(std::launch::async, [&] {
+        NetFrame frame{};
+        if (dial->Read(frame.data(), kNetFrameSize) == kNetFrameSize)
+            hello = DecodeNetMessage(frame.data(), frame.size()).name;
+    });
+    if (greeted.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+        dial->Shutdown(); // a limit against hanging, not a measure
+    greeted.get();
+    dial.reset();
     EXPECT_EQ(hello, "Gus");
     EXPECT_TRUE(host.guest);
     EXPECT_EQ(host.joined, 1);

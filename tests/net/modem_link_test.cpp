@@ -72,7 +72,6 @@ public:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (n == 0) {
                     ++m_ends;
-                    m_endedAt = Clock::now();
                     m_changed.notify_all();
                     return;
                 }
@@ -86,12 +85,13 @@ public:
         m_link.Shutdown();
         m_thread.join();
     }
-    bool WaitFrames(size_t count, std::chrono::milliseconds limit = 3000ms)
+    // The limits only keep a broken run from hanging; nothing is timed by them.
+    bool WaitFrames(size_t count, std::chrono::milliseconds limit = 20000ms)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_frames.size() >= count; });
     }
-    bool WaitEnd(std::chrono::milliseconds limit = 3000ms)
+    bool WaitEnd(std::chrono::milliseconds limit = 20000ms)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_ends > 0; });
@@ -106,11 +106,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_ends;
     }
-    Clock::time_point EndedAt()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_endedAt;
-    }
 
 private:
     CLink& m_link;
@@ -119,7 +114,6 @@ private:
     std::condition_variable m_changed;
     std::vector<NetFrame> m_frames;
     int m_ends = 0;
-    Clock::time_point m_endedAt;
 };
 
 ModemTimings FastTimings()
@@ -136,9 +130,44 @@ ModemTimings FastTimings()
     return t;
 }
 
+// A clock for the synchronisation reads that runs on the test's events: each Tick ends
+// one wait of a read, and no wait ends otherwise.
+class TickClock
+{
+public:
+    TickClock() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_SEMAPHORE | EFD_CLOEXEC)) {}
+    ~TickClock() { ::close(m_fd); }
+    TickClock(const TickClock&) = delete;
+    TickClock& operator=(const TickClock&) = delete;
+    int Fd() const { return m_fd; }
+    void Tick()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_fd, &one, sizeof one);
+    }
+    // Every tick given has ended a wait.
+    bool Spent(std::chrono::milliseconds limit = 5000ms) const
+    {
+        const auto deadline = Clock::now() + limit;
+        pollfd p{m_fd, POLLIN, 0};
+        while (::poll(&p, 1, 0) == 1)
+            if (Clock::now() > deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(1ms);
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// Both sides synchronise on tick clocks, so no block is ever sent twice and nothing of the
+// handshake is left on the line for the frames that follow.
 struct LinkPair
 {
     FakeLine line;
+    TickClock callerClock, answererClock;
     CModemLink caller;
     CModemAnswerLink answerer;
 
@@ -151,6 +180,20 @@ struct LinkPair
         answerer.SetAutoAnswer(autoAnswer);
         caller.SetDirectCable(direct);
         answerer.SetDirectCable(direct);
+        caller.SetSyncClock(callerClock.Fd());
+        answerer.SetSyncClock(answererClock.Fd());
+    }
+
+    // Each side's first read takes what the modem's CONNECT left on the line (its line
+    // feed) and ends on a tick. The caller's ends first, so that the answerer's first block
+    // cannot run into it.
+    void StartCaller() { callerClock.Tick(); }
+    bool StartAnswerer()
+    {
+        if (!callerClock.Spent())
+            return false;
+        answererClock.Tick();
+        return true;
     }
 
     // Dials, answers and synchronises both sides.
@@ -158,8 +201,9 @@ struct LinkPair
     {
         if (!answerer.Open())
             return false;
+        StartCaller();
         auto answered = std::async(std::launch::async, [this] {
-            const bool ok = answerer.Accept() && answerer.AnswererHandshake();
+            const bool ok = answerer.Accept() && StartAnswerer() && answerer.AnswererHandshake();
             if (!ok)
                 caller.Shutdown(); // the caller would wait for the first block for ever
             return ok;
@@ -345,14 +389,41 @@ TEST(ModemLink, DialFailuresReportTheModemsWord)
     EXPECT_EQ(link.LastError(), ENOENT);
 }
 
+// An acknowledgement clock that runs on the line's events: a wait times out exactly when
+// the test has dropped the copy it waits for, however slow the machine is.
+class LostCopyClock : public IAckClock
+{
+public:
+    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
+                 const std::function<bool()>& done) override
+    {
+        for (;;) {
+            if (done())
+                return true;
+            int owed = m_timeouts.load();
+            if (owed > 0 && m_timeouts.compare_exchange_weak(owed, owed - 1))
+                return false;
+            changed.wait_for(lock, 1ms);
+        }
+    }
+    void CopyLost() { ++m_timeouts; }
+
+private:
+    std::atomic<int> m_timeouts{0};
+};
+
 TEST(ModemLink, ADamagedFrameIsDroppedAndArrivesOnTheResend)
 {
+    LostCopyClock clock;
     LinkPair pair;
+    pair.caller.SetAckClock(&clock);
     std::atomic<int> copies{0};
     ASSERT_TRUE(pair.Connect());
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
-        if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0)
+        if (from == 0 && Word(f, 0) == MSG_CHAT && copies++ == 0) {
             f[40] ^= 0x04; // one bit changed in transit
+            clock.CopyLost();
+        }
         return true;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
@@ -366,14 +437,19 @@ TEST(ModemLink, ADamagedFrameIsDroppedAndArrivesOnTheResend)
 
 TEST(ModemLink, ALostAcknowledgementBringsARepeatThatIsNotPassedOn)
 {
+    LostCopyClock clock;
     LinkPair pair;
+    pair.caller.SetAckClock(&clock);
     std::atomic<int> acks{0};
     std::vector<int32_t> slotsSent;
     ASSERT_TRUE(pair.Connect());
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
         if (from == 0 && Word(f, 0) == MSG_CHAT)
             slotsSent.push_back(Word(f, 1));
-        return !(from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0);
+        const bool lost = from == 1 && Word(f, 0) == MSG_ACK && acks++ == 0;
+        if (lost)
+            clock.CopyLost();
+        return !lost;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(1).data(), kNetFrameSize);
@@ -398,18 +474,23 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     t.ackMs = 30;
     t.ackSlowExtraMs = 10;
     pair.caller.SetTimings(t);
+    LostCopyClock clock;
+    pair.caller.SetAckClock(&clock);
     std::atomic<int> sends{0};
     ASSERT_TRUE(pair.Connect());
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
         if (from == 0 && Word(f, 0) == MSG_CHAT)
             ++sends;
-        return !(from == 1 && Word(f, 0) == MSG_ACK);
+        const bool ack = from == 1 && Word(f, 0) == MSG_ACK;
+        if (ack)
+            clock.CopyLost();
+        return !ack;
     });
     Reader callerReader(pair.caller), answererReader(pair.answerer);
     pair.caller.Write(Chat(1).data(), kNetFrameSize);
     ASSERT_TRUE(callerReader.WaitEnd());
     // The last copy may still be on its way through the line.
-    for (int i = 0; i < 200 && sends < 7; ++i)
+    for (int i = 0; i < 4000 && sends < 7; ++i)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(sends, 7);
     EXPECT_EQ(pair.caller.LastError(), ETIMEDOUT);
@@ -419,11 +500,26 @@ TEST(ModemLink, SevenUnacknowledgedSendsEndTheLink)
     EXPECT_EQ(answererReader.Frames().size(), 1u);
 }
 
+// An acknowledgement clock that never runs out: every frame is sent once, however slow the
+// machine, so the acknowledgements can be counted.
+class PatientClock : public IAckClock
+{
+public:
+    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
+                 const std::function<bool()>& done) override
+    {
+        changed.wait(lock, done);
+        return true;
+    }
+};
+
 TEST(ModemLink, AHeldLineAcknowledgesFramesAndHandsThemOutLater)
 {
     // The coordinator holds the line while its player answers a question; the guest's
     // chat lines meanwhile are acknowledged, so its link does not give up.
+    PatientClock clock;
     LinkPair pair;
+    pair.answerer.SetAckClock(&clock);
     ASSERT_TRUE(pair.Connect());
     std::atomic<int> acks{0};
     pair.line.SetFrameFilter([&](int from, uint8_t* f) {
@@ -435,7 +531,7 @@ TEST(ModemLink, AHeldLineAcknowledgesFramesAndHandsThemOutLater)
     pair.caller.HoldLine();
     for (int i = 0; i < 10; ++i)
         pair.answerer.Write(Chat(i).data(), kNetFrameSize);
-    for (int i = 0; i < 400 && acks < 10; ++i)
+    for (int i = 0; i < 4000 && acks < 10; ++i)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(acks, 10);
     pair.caller.ReleaseLine();
@@ -460,29 +556,6 @@ TEST(ModemLink, FramesQueuedAtCloseStillLeave)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(SamePayload(answererReader.Frames()[i], Chat(i))) << i;
 }
-
-// An acknowledgement clock that runs on the line's events: a wait times out exactly when
-// the test has dropped the copy it waits for, however slow the machine is.
-class LostCopyClock : public IAckClock
-{
-public:
-    bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int,
-                 const std::function<bool()>& done) override
-    {
-        for (;;) {
-            if (done())
-                return true;
-            int owed = m_timeouts.load();
-            if (owed > 0 && m_timeouts.compare_exchange_weak(owed, owed - 1))
-                return false;
-            changed.wait_for(lock, 1ms);
-        }
-    }
-    void CopyLost() { ++m_timeouts; }
-
-private:
-    std::atomic<int> m_timeouts{0};
-};
 
 TEST(ModemLink, ManySlowFramesLengthenTheAcknowledgementWait)
 {
@@ -542,15 +615,16 @@ TEST(ModemLink, TheLineDroppingEndsReadOnce)
         if (!closePort) {
             EXPECT_EQ(pair.answerer.LastError(), kModemErrNoCarrier);
         }
-        // Later reads end at once rather than blocking or delivering anything.
+        // Later reads end at once rather than blocking (a read has no limit of its own) or
+        // delivering anything.
         NetFrame f{};
-        const auto before = Clock::now();
         EXPECT_EQ(pair.answerer.Read(f.data(), kNetFrameSize), 0);
-        EXPECT_LT(Clock::now() - before, 50ms);
         EXPECT_EQ(pair.answerer.Write(Chat(2).data(), kNetFrameSize), 0);
     }
 }
 
+// Each wait here has no limit of its own, so only Shutdown can end it: that it ends at all
+// is the check, whatever the machine's load.
 TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
 {
     {
@@ -558,10 +632,8 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
         ASSERT_TRUE(pair.Connect());
         Reader reader(pair.answerer);
         std::this_thread::sleep_for(30ms);
-        const auto before = Clock::now();
         pair.answerer.Shutdown();
-        ASSERT_TRUE(reader.WaitEnd(100ms));
-        EXPECT_LT(reader.EndedAt() - before, 100ms);
+        ASSERT_TRUE(reader.WaitEnd());
         EXPECT_TRUE(pair.answerer.ClosedLocally());
     }
     {
@@ -573,11 +645,9 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
         ASSERT_TRUE(link.Open());
         auto accepted = std::async(std::launch::async, [&] { return link.Accept(); });
         std::this_thread::sleep_for(30ms);
-        const auto before = Clock::now();
         link.CancelAccept();
-        ASSERT_EQ(accepted.wait_for(100ms), std::future_status::ready);
+        ASSERT_EQ(accepted.wait_for(20s), std::future_status::ready);
         EXPECT_FALSE(accepted.get());
-        EXPECT_LT(Clock::now() - before, 100ms);
     }
     {
         // A caller synchronising with nobody.
@@ -586,11 +656,13 @@ TEST(ModemLink, ShutdownEndsEveryWaitPromptly)
         link.SetModemName(line.Path(0));
         link.SetDirectCable(true);
         link.SetTimings(FastTimings());
+        TickClock never; // its reads never time out
+        link.SetSyncClock(never.Fd());
         ASSERT_TRUE(link.Open(nullptr));
         auto synced = std::async(std::launch::async, [&] { return link.CallerHandshake(); });
         std::this_thread::sleep_for(30ms);
         link.Shutdown();
-        ASSERT_EQ(synced.wait_for(100ms), std::future_status::ready);
+        ASSERT_EQ(synced.wait_for(20s), std::future_status::ready);
         EXPECT_FALSE(synced.get());
         EXPECT_EQ(link.LastError(), kModemErrCancelled);
     }
@@ -607,21 +679,31 @@ TEST(ModemLink, HandshakeToleratesLostBlocksUpToTheLimit)
                 dropped < lost) {
                 ++dropped;
                 chunk.clear();
+                pair.answererClock.Tick(); // the answerer's read for its answer times out
             }
         });
+        pair.StartCaller();
         ASSERT_TRUE(pair.answerer.Open());
         auto answered = std::async(std::launch::async, [&] {
-            return pair.answerer.Accept() && pair.answerer.AnswererHandshake();
+            return pair.answerer.Accept() && pair.StartAnswerer() &&
+                   pair.answerer.AnswererHandshake();
         });
-        ASSERT_TRUE(pair.caller.Open("5550134"));
+        const bool dialled = pair.caller.Open("5550134");
+        if (!dialled)
+            pair.answerer.CancelAccept();
+        ASSERT_TRUE(dialled);
         auto called = std::async(std::launch::async, [&] { return pair.caller.CallerHandshake(); });
         const bool ok = answered.get();
         EXPECT_EQ(ok, lost < 20);
+        EXPECT_EQ(dropped, lost);
         if (!ok) {
             EXPECT_EQ(pair.answerer.LastError(), kNetErrSyncFailed);
+            // Nothing more comes: the caller, still patient, waits until cancelled.
+            EXPECT_EQ(called.wait_for(0ms), std::future_status::timeout);
             pair.caller.Shutdown();
         }
         EXPECT_EQ(called.get(), ok);
+        EXPECT_TRUE(pair.answererClock.Spent(0ms));
     }
 }
 
@@ -634,6 +716,9 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
         acks += from == 1 && Word(f, 0) == MSG_ACK;
         return true;
     });
+    // A short frame ends on a tick, never on the machine being quick enough.
+    TickClock gaps;
+    pair.answerer.SetFrameClock(gaps.Fd());
     Reader reader(pair.answerer);
     auto sealed = [](int32_t type, int32_t slot, size_t size) {
         std::vector<uint8_t> f(kNetFrameSize, 0);
@@ -655,7 +740,10 @@ TEST(ModemLink, FramesFromTheLineAreCheckedBeforeUse)
     };
     for (const auto& bytes : refused) {
         pair.line.Inject(1, bytes);
-        std::this_thread::sleep_for(50ms); // longer than a pause that ends a frame
+        if (bytes.size() < kNetFrameSize) {
+            gaps.Tick();
+            ASSERT_TRUE(gaps.Spent());
+        }
     }
     pair.line.Inject(1, sealed(MSG_CHAT, 9, kNetFrameSize));
     ASSERT_TRUE(reader.WaitFrames(1));
