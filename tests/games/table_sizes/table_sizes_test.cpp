@@ -1,0 +1,321 @@
+// Every game's table at every display size: started through New Game, played to the
+// first moment it waits for the player, and checked on the grabbed window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "characters/SpeechBalloon.h"
+#include "games/crazy8_table/crazy8_table_fixture.h"
+#include "games/cribbage_table/cribbage_table_fixture.h"
+#include "games/euchre_table/euchre_table_fixture.h"
+#include "games/hearts_table/hearts_table_fixture.h"
+#include "games/ohhell_table/ohhell_table_fixture.h"
+#include "games/pinochle_table/pinochle_table_fixture.h"
+#include "games/pitch_table/pitch_table_fixture.h"
+#include "games/spades_table/spades_table_fixture.h"
+#include "games/thirtyone/thirtyone_table_fixture.h"
+#include "games/whist_table/whist_table_fixture.h"
+
+namespace vantrell_test {
+namespace {
+
+// One game's table fixture driven from outside a test of its own.
+class Probe
+{
+public:
+    virtual ~Probe() = default;
+    virtual void Start(int desktopWidth) = 0;
+    virtual CMainFrame& Frame() = 0;
+    // Plays the player's turns until `until` holds or the game ends.
+    virtual void Play(const std::function<bool()>& until) = 0;
+    // Calls `asked` when the table first asks the player through a hook (a bid).
+    virtual void OnHookAsk(std::function<void()> /*asked*/) {}
+    virtual void Stop() = 0;
+};
+
+template <class Fixture> class ProbeOf : public Fixture, public Probe
+{
+public:
+    void TestBody() override {}
+    void Start(int desktopWidth) override
+    {
+        Fixture::SetUp();
+        if (desktopWidth != 640)
+            Fixture::MakeFrame(desktopWidth);
+    }
+    CMainFrame& Frame() override { return *this->m_frame; }
+    void Play(const std::function<bool()>& until) override { Fixture::PlayOn(until); }
+    void Stop() override { Fixture::TearDown(); }
+};
+
+class SpadesProbe : public ProbeOf<SpadesTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        humanBid = [asked](const CSpadesEngine&) {
+            asked();
+            return 3;
+        };
+    }
+};
+
+struct GameCase
+{
+    const char* name;
+    int newCommand;
+    std::function<std::unique_ptr<Probe>()> make;
+    // Where the trump or called suit's label starts, in design units, its y below the
+    // card height (the label sits under the trick); x < 0: the game shows none.
+    int labelX = -1, labelY = 0;
+};
+
+template <class P> std::unique_ptr<Probe> Make()
+{
+    return std::make_unique<P>();
+}
+
+const GameCase kGames[] = {
+    {"Crazy8", ID_NEW_CRAZY8, Make<ProbeOf<Crazy8TableTest>>, 285, 168},
+    {"Spades", ID_NEW_SPADES, Make<SpadesProbe>},
+    {"Pitch", ID_NEW_PITCH, Make<ProbeOf<PitchTableTest>>, 285, 185},
+    {"Hearts", ID_NEW_HEARTS, Make<ProbeOf<HeartsTableTest>>},
+    {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>},
+    {"Euchre", ID_NEW_EUCHRE, Make<ProbeOf<EuchreTableTest>>, 280, 170},
+    {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180},
+    {"OhHell", ID_NEW_OHHELL, Make<ProbeOf<OhHellTableTest>>, 280, 180},
+    {"ThirtyOne", ID_NEW_THIRTYONE, Make<ProbeOf<ThirtyOneTableTest>>},
+    {"Pinochle", ID_NEW_PINOCHLE, Make<ProbeOf<PinochleTableTest>>, 280, 170},
+};
+
+struct DisplayCase
+{
+    int desktopWidth;
+    QSize window;
+};
+
+const DisplayCase kSizes[] = {
+    {640, {640, 480}},
+    {800, {800, 600}},
+    {1024, {1024, 768}},
+};
+
+std::string Str(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// Seat 0's hand as the frame laid it out.
+QRect HandRect(const CMainFrame& f)
+{
+    const HandLayout& l = f.m_handLayout;
+    return QRect(QPoint(l.left, l.top), QPoint(l.right, l.bottom));
+}
+
+// The bounds of every pixel outside `shown` that is not the table's colour (the
+// commonest index of the buffer); null when there is none.
+QRect InkOutside(const CDIB& buffer, const QRect& shown)
+{
+    int counts[256] = {};
+    for (int y = 0; y < buffer.GetHeight(); ++y) {
+        const uint8_t* row = buffer.GetPixelAddress(0, y);
+        for (int x = 0; x < buffer.GetWidth(); ++x)
+            ++counts[row[x]];
+    }
+    const int table = static_cast<int>(std::max_element(counts, counts + 256) - counts);
+    QRect ink;
+    for (int y = 0; y < buffer.GetHeight(); ++y) {
+        const uint8_t* row = buffer.GetPixelAddress(0, y);
+        for (int x = 0; x < buffer.GetWidth(); ++x)
+            if (row[x] != table && !shown.contains(x, y))
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
+bool IsInk(QRgb p)
+{
+    const bool black = qRed(p) < 50 && qGreen(p) < 50 && qBlue(p) < 50;
+    const bool red = qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+    return black || red;
+}
+
+// The suit symbol right of the label: a separate patch of black or red ink about the
+// symbol's size, past where the label's first letters end and apart from all other ink
+// (a glyph touching the colon, or a symbol too small to read, fails).
+bool SuitSymbolShown(const QImage& table, const QRect& band, int labelX, int size, QString* why)
+{
+    const int w = band.width(), h = band.height();
+    std::vector<int> part(static_cast<size_t>(w * h), -1);
+    auto at = [&](int x, int y) -> int& { return part[static_cast<size_t>(y * w + x)]; };
+    auto ink = [&](int x, int y) { return IsInk(table.pixel(band.x() + x, band.y() + y)); };
+    int parts = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (at(x0, y0) >= 0 || !ink(x0, y0))
+                continue;
+            QRect box(x0, y0, 1, 1);
+            std::vector<QPoint> todo{{x0, y0}};
+            at(x0, y0) = parts;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = p.x() + dx, y = p.y() + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h || at(x, y) >= 0 || !ink(x, y))
+                            continue;
+                        at(x, y) = parts;
+                        todo.push_back({x, y});
+                    }
+            }
+            ++parts;
+            const QRect onTable = box.translated(band.topLeft());
+            const bool sized = box.width() >= size * 6 / 10 && box.height() >= size * 6 / 10 &&
+                               box.width() <= size * 3 / 2 && box.height() <= size * 3 / 2;
+            bool apart = true;
+            for (int x = box.left() - 2; x < box.left(); ++x)
+                for (int y = std::max(0, box.top() - 1); y <= std::min(h - 1, box.bottom() + 1);
+                     ++y)
+                    if (x >= 0 && ink(x, y))
+                        apart = false;
+            if (sized && apart && onTable.left() >= labelX + 2 * size)
+                return true;
+            if (onTable.left() >= labelX + 2 * size)
+                *why += QStringLiteral("ink %1,%2 %3x%4; ")
+                            .arg(onTable.x())
+                            .arg(onTable.y())
+                            .arg(box.width())
+                            .arg(box.height());
+        }
+    return false;
+}
+
+class TableSizesTest : public ::testing::TestWithParam<std::tuple<int, int>>
+{
+};
+
+TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
+{
+    const GameCase& game = kGames[std::get<0>(GetParam())];
+    const DisplayCase& size = kSizes[std::get<1>(GetParam())];
+    std::unique_ptr<Probe> probe = game.make();
+    probe->Start(size.desktopWidth);
+    struct Stopper
+    {
+        Probe* p;
+        ~Stopper() { p->Stop(); }
+    } stopper{probe.get()};
+    if (HasFatalFailure())
+        return;
+    CMainFrame& f = probe->Frame();
+    const bool trumpGame = game.labelX >= 0;
+
+    QImage grab;
+    QString status;
+    std::vector<QRect> widgets; // pass button, balloons, dialogs (window coordinates)
+    auto capture = [&] {
+        if (!grab.isNull())
+            return;
+        QCoreApplication::processEvents();
+        grab = f.grab().toImage();
+        status = f.StatusMessage();
+        if (f.PassButton()->isVisible())
+            widgets.push_back(
+                QRect(f.PassButton()->mapTo(&f, QPoint(0, 0)), f.PassButton()->size()));
+        for (CSpeechBalloon* b : f.m_pBalloon)
+            if (b && b->isVisible())
+                widgets.push_back(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w) && w->isVisible())
+                widgets.push_back(QRect(f.mapFromGlobal(w->pos()), w->frameGeometry().size()));
+    };
+    // A bid asked through a hook is the first wait of a game without a trump.
+    if (!trumpGame)
+        probe->OnHookAsk(capture);
+    f.OnCommand(game.newCommand);
+    ASSERT_NE(f.GameKind(), 0) << "the game did not start";
+    probe->Play([&] {
+        if (!grab.isNull())
+            return true;
+        const bool waits = f.m_pickMode || f.m_pickupMode || (!trumpGame && f.m_passMode);
+        if (waits)
+            capture();
+        return waits;
+    });
+    ASSERT_FALSE(grab.isNull()) << "the table never waited for the player";
+
+    const QString tag = QStringLiteral("%1_%2").arg(game.name).arg(size.window.width());
+    if (const char* dir = std::getenv("VANTRELL_TABLE_GRABS"))
+        grab.save(QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(dir), tag));
+
+    EXPECT_EQ(f.size(), size.window) << tag.toStdString();
+    EXPECT_EQ(grab.size(), size.window * f.devicePixelRatio()) << tag.toStdString();
+
+    // The table is as large as the window and the bars cover its edges; what the game
+    // draws must stay in the part that shows.
+    QWidget* view = f.TableWidget();
+    const QRect client(f.centralWidget()->mapTo(&f, QPoint(0, 0)), f.centralWidget()->size());
+    const QRect tableRect(view->mapTo(&f, QPoint(0, 0)), view->size());
+    const QRect shown = client.intersected(tableRect);
+    const QRect shownOnTable = shown.translated(-tableRect.topLeft());
+    EXPECT_EQ(f.Surface().Rect().size(), view->size()) << tag.toStdString();
+    EXPECT_FALSE(f.statusBar()->geometry().intersects(shown)) << tag.toStdString();
+    for (const TableRect& r : f.Surface().DirtyRects().Rects()) {
+        const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        EXPECT_TRUE(shownOnTable.contains(q)) << tag.toStdString();
+    }
+    const QRect hand = HandRect(f);
+    EXPECT_TRUE(shownOnTable.contains(hand)) << tag.toStdString() << ": the hand at " << Str(hand)
+                                             << " leaves the shown table " << Str(shownOnTable);
+    const QRect hidden = InkOutside(f.Surface().BackBuffer(), shownOnTable);
+    EXPECT_TRUE(hidden.isNull()) << tag.toStdString() << ": table drawing at " << Str(hidden)
+                                 << " is under the bars (shown " << Str(shownOnTable) << ")";
+    for (const QRect& w : widgets)
+        EXPECT_TRUE(shown.contains(w))
+            << tag.toStdString() << ": a widget at " << w.x() << "," << w.y() << " " << w.width()
+            << "x" << w.height() << " leaves the table";
+
+    EXPECT_FALSE(status.isEmpty()) << tag.toStdString();
+    EXPECT_FALSE(status.startsWith(QStringLiteral("Waiting for")))
+        << tag.toStdString() << ": " << status.toStdString();
+
+    if (trumpGame) {
+        const QImage table = grab.copy(tableRect);
+        const int H = f.Scale().cardH;
+        const int symbol = std::max(12, f.S(12));
+        const QRect band(QPoint(f.S(game.labelX), f.S(game.labelY) + H - 2),
+                         QSize(f.S(130), symbol + f.S(14)));
+        QString why;
+        EXPECT_TRUE(
+            SuitSymbolShown(table, band.intersected(table.rect()), f.S(game.labelX), symbol, &why))
+            << tag.toStdString() << ": no suit symbol beside the label; " << why.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, TableSizesTest,
+                         ::testing::Combine(::testing::Range(0, 10), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                             return std::string(kGames[std::get<0>(info.param)].name) + "_" +
+                                    std::to_string(kSizes[std::get<1>(info.param)].window.width());
+                         });
+
+} // namespace
+} // namespace vantrell_test
