@@ -79,6 +79,59 @@ public:
     }
 };
 
+// The bidding games ask through hooks; each answers as its fixture does by default.
+class EuchreProbe : public ProbeOf<EuchreTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        answerBid = [asked](const QString&) {
+            asked();
+            return IDNO;
+        };
+        nameTrump = [asked](int) {
+            asked();
+            return -1;
+        };
+    }
+};
+
+class PitchProbe : public ProbeOf<PitchTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        humanBid = [asked](int, bool) {
+            asked();
+            return 0;
+        };
+    }
+};
+
+class OhHellProbe : public ProbeOf<OhHellTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        onBid = [this, asked](int) {
+            asked();
+            return m_table->Engine().ChooseBid(0);
+        };
+    }
+};
+
+class PinochleProbe : public ProbeOf<PinochleTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        onBid = [asked](int, int) {
+            asked();
+            return 0;
+        };
+    }
+};
+
 struct GameCase
 {
     const char* name;
@@ -91,6 +144,8 @@ struct GameCase
     bool scaledPanels = true;
     // Why the suit symbol is not yet as it must be; the case is skipped while it fails.
     const char* symbolFault = nullptr;
+    // Why the status is not yet right while the player is asked through a hook.
+    const char* askFault = nullptr;
 };
 
 // The trick-area drawing of these tables still copies the 12-pixel symbol unscaled.
@@ -105,16 +160,17 @@ template <class P> std::unique_ptr<Probe> Make()
 const GameCase kGames[] = {
     {"Crazy8", ID_NEW_CRAZY8, Make<ProbeOf<Crazy8TableTest>>, 285, 168, 4, true, kUnscaledSymbol},
     {"Spades", ID_NEW_SPADES, Make<SpadesProbe>},
-    {"Pitch", ID_NEW_PITCH, Make<ProbeOf<PitchTableTest>>, 285, 185},
+    {"Pitch", ID_NEW_PITCH, Make<PitchProbe>, 285, 185},
     {"Hearts", ID_NEW_HEARTS, Make<ProbeOf<HeartsTableTest>>},
     {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>, -1, 0, 2},
-    {"Euchre", ID_NEW_EUCHRE, Make<ProbeOf<EuchreTableTest>>, 280, 170, 4, true, kUnscaledSymbol},
+    {"Euchre", ID_NEW_EUCHRE, Make<EuchreProbe>, 280, 170, 4, true, kUnscaledSymbol,
+     "the bid questions and the second-round suit choice leave the status empty or at "
+     "\"Waiting for ... to bid.\""},
     {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180, 4, true, kUnscaledSymbol},
-    {"OhHell", ID_NEW_OHHELL, Make<ProbeOf<OhHellTableTest>>, 280, 180},
+    {"OhHell", ID_NEW_OHHELL, Make<OhHellProbe>, 280, 180},
     // 31's panels keep the 18-pixel face at every size.
     {"ThirtyOne", ID_NEW_THIRTYONE, Make<ProbeOf<ThirtyOneTableTest>>, -1, 0, 4, false},
-    {"Pinochle", ID_NEW_PINOCHLE, Make<ProbeOf<PinochleTableTest>>, 280, 170, 4, true,
-     kUnscaledSymbol},
+    {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleProbe>, 280, 170, 4, true, kUnscaledSymbol},
 };
 
 struct DisplayCase
@@ -311,9 +367,14 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
                 painter.drawPixmap(place.topLeft(), w->grab());
             }
     };
-    // A bid asked through a hook is the first wait of a game without a trump.
-    if (!trumpGame)
-        probe->OnHookAsk(capture);
+    // Whenever the table asks the player through a hook (a bid, a suit), the status bar
+    // says so; in a game without a trump that is the first wait.
+    std::vector<QString> askedStatus;
+    probe->OnHookAsk([&] {
+        askedStatus.push_back(f.StatusMessage());
+        if (!trumpGame)
+            capture();
+    });
     f.OnCommand(game.newCommand);
     ASSERT_NE(f.GameKind(), 0) << "the game did not start";
     probe->Play([&] {
@@ -382,6 +443,17 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
         EXPECT_TRUE(shownOnTable.adjusted(1, 1, -1, -1).contains(p))
             << tag.toStdString() << ": panel text at " << Str(p) << " runs off the table";
 
+    // Faults known to be in a table's own drawing or flow: the case is skipped with the
+    // reason while they last, and passes once they are mended.
+    std::vector<std::string> known;
+    for (const QString& asked : askedStatus) {
+        const bool said = !asked.isEmpty() && !asked.startsWith(QStringLiteral("Waiting for"));
+        const std::string what = "asked while the status says \"" + asked.toStdString() + "\"";
+        if (!said && game.askFault)
+            known.push_back(game.askFault + std::string(": ") + what);
+        else
+            EXPECT_TRUE(said) << tag.toStdString() << ": " << what;
+    }
     EXPECT_FALSE(status.isEmpty()) << tag.toStdString();
     EXPECT_FALSE(status.startsWith(QStringLiteral("Waiting for")))
         << tag.toStdString() << ": " << status.toStdString();
@@ -394,8 +466,15 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
         std::string why;
         const bool shown = SuitSymbolShown(table, band.intersected(table.rect()), symbol, &why);
         if (!shown && game.symbolFault)
-            GTEST_SKIP() << tag.toStdString() << ": " << game.symbolFault << "; " << why;
-        EXPECT_TRUE(shown) << tag.toStdString() << ": no suit symbol beside the label; " << why;
+            known.push_back(game.symbolFault + std::string("; ") + why);
+        else
+            EXPECT_TRUE(shown) << tag.toStdString() << ": no suit symbol beside the label; " << why;
+    }
+    if (!known.empty()) {
+        std::string all;
+        for (const std::string& k : known)
+            all += "\n  " + k;
+        GTEST_SKIP() << tag.toStdString() << ":" << all;
     }
 }
 
