@@ -424,7 +424,7 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
     // Each seat's panel is a block of its own, whole on the shown table.
     const QImage table = grab.copy(tableRect);
     const std::vector<QRect> letters = Patches(table, shownOnTable, IsPanelInk);
-    const std::vector<QRect> panels = Blocks(letters, f.S(8), f.S(6));
+    const std::vector<QRect> panels = Blocks(letters, f.S(24), f.S(8));
     // Their letters grow with the table (a capital of the 18-point face is about 12
     // pixels high at the smallest size).
     int tallest = 0;
