@@ -42,7 +42,7 @@ public:
     virtual CMainFrame& Frame() = 0;
     // Plays the player's turns until `until` holds or the game ends.
     virtual void Play(const std::function<bool()>& until) = 0;
-    // Calls `asked` when the table first asks the player through a hook (a bid).
+    // Calls `asked` each time the table asks the player through a hook (a bid, a suit).
     virtual void OnHookAsk(std::function<void()> /*asked*/) {}
     virtual void Stop() = 0;
 };
