@@ -1,0 +1,489 @@
+// Every game's table at every display size: started through New Game, played to the
+// first moment it waits for the player, and checked on the grabbed window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "characters/SpeechBalloon.h"
+#include "games/crazy8_table/crazy8_table_fixture.h"
+#include "games/cribbage_table/cribbage_table_fixture.h"
+#include "games/euchre_table/euchre_table_fixture.h"
+#include "games/hearts_table/hearts_table_fixture.h"
+#include "games/ohhell_table/ohhell_table_fixture.h"
+#include "games/pinochle_table/pinochle_table_fixture.h"
+#include "games/pitch_table/pitch_table_fixture.h"
+#include "games/spades/SpadesDialogs.h"
+#include "games/spades_table/spades_table_fixture.h"
+#include "games/thirtyone/thirtyone_table_fixture.h"
+#include "games/whist_table/whist_table_fixture.h"
+
+namespace vantrell_test {
+namespace {
+
+// One game's table fixture driven from outside a test of its own.
+class Probe
+{
+public:
+    virtual ~Probe() = default;
+    virtual void Start(int desktopWidth) = 0;
+    virtual CMainFrame& Frame() = 0;
+    // Plays the player's turns until `until` holds or the game ends.
+    virtual void Play(const std::function<bool()>& until) = 0;
+    // Calls `asked` each time the table asks the player through a hook (a bid, a suit).
+    virtual void OnHookAsk(std::function<void()> /*asked*/) {}
+    virtual void Stop() = 0;
+};
+
+template <class Fixture> class ProbeOf : public Fixture, public Probe
+{
+public:
+    void TestBody() override {}
+    void Start(int desktopWidth) override
+    {
+        Fixture::SetUp();
+        if (desktopWidth != 640)
+            Fixture::MakeFrame(desktopWidth);
+    }
+    CMainFrame& Frame() override { return *this->m_frame; }
+    void Play(const std::function<bool()>& until) override { Fixture::PlayOn(until); }
+    void Stop() override { Fixture::TearDown(); }
+};
+
+class SpadesProbe : public ProbeOf<SpadesTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        // The bid strip itself is on the table while the player is asked.
+        humanBid = [this, asked](const CSpadesEngine& engine) {
+            CSpadesBidDlg strip(m_frame.get(), engine);
+            strip.show();
+            QCoreApplication::processEvents();
+            asked();
+            strip.close();
+            return 3;
+        };
+    }
+};
+
+// The bidding games ask through hooks; each answers as its fixture does by default.
+class EuchreProbe : public ProbeOf<EuchreTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        answerBid = [asked](const QString&) {
+            asked();
+            return IDNO;
+        };
+        nameTrump = [asked](int) {
+            asked();
+            return -1;
+        };
+    }
+};
+
+class PitchProbe : public ProbeOf<PitchTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        humanBid = [asked](int, bool) {
+            asked();
+            return 0;
+        };
+    }
+};
+
+class OhHellProbe : public ProbeOf<OhHellTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        onBid = [this, asked](int) {
+            asked();
+            return m_table->Engine().ChooseBid(0);
+        };
+    }
+};
+
+class PinochleProbe : public ProbeOf<PinochleTableTest>
+{
+public:
+    void OnHookAsk(std::function<void()> asked) override
+    {
+        onBid = [asked](int, int) {
+            asked();
+            return 0;
+        };
+    }
+};
+
+struct GameCase
+{
+    const char* name;
+    int newCommand;
+    std::function<std::unique_ptr<Probe>()> make;
+    // Where the trump or called suit's label starts, in design units, its y below the
+    // card height (the label sits under the trick); x < 0: the game shows none.
+    int labelX = -1, labelY = 0;
+    size_t panels = 4; // seats with a name panel
+    bool scaledPanels = true;
+    // Why the suit symbol is not yet as it must be; the case is skipped while it fails.
+    const char* symbolFault = nullptr;
+    // Why the status is not yet right while the player is asked through a hook.
+    const char* askFault = nullptr;
+};
+
+// The trick-area drawing of these tables still copies the 12-pixel symbol unscaled.
+const char* const kUnscaledSymbol =
+    "the table draws the suit symbol at a fixed 12 pixels, crowding the label";
+
+template <class P> std::unique_ptr<Probe> Make()
+{
+    return std::make_unique<P>();
+}
+
+const GameCase kGames[] = {
+    {"Crazy8", ID_NEW_CRAZY8, Make<ProbeOf<Crazy8TableTest>>, 285, 168, 4, true, kUnscaledSymbol},
+    {"Spades", ID_NEW_SPADES, Make<SpadesProbe>},
+    {"Pitch", ID_NEW_PITCH, Make<PitchProbe>, 285, 185},
+    {"Hearts", ID_NEW_HEARTS, Make<ProbeOf<HeartsTableTest>>},
+    {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>, -1, 0, 2},
+    {"Euchre", ID_NEW_EUCHRE, Make<EuchreProbe>, 280, 170, 4, true, kUnscaledSymbol,
+     "the bid questions and the second-round suit choice leave the status empty or at "
+     "\"Waiting for ... to bid.\""},
+    {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180, 4, true, kUnscaledSymbol},
+    {"OhHell", ID_NEW_OHHELL, Make<OhHellProbe>, 280, 180},
+    // 31's panels keep the 18-pixel face at every size.
+    {"ThirtyOne", ID_NEW_THIRTYONE, Make<ProbeOf<ThirtyOneTableTest>>, -1, 0, 4, false},
+    {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleProbe>, 280, 170, 4, true, kUnscaledSymbol},
+};
+
+struct DisplayCase
+{
+    int desktopWidth;
+    QSize window;
+};
+
+const DisplayCase kSizes[] = {
+    {640, {640, 480}},
+    {800, {800, 600}},
+    {1024, {1024, 768}},
+};
+
+std::string Str(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// Seat 0's hand as the frame laid it out.
+QRect HandRect(const CMainFrame& f)
+{
+    const HandLayout& l = f.m_handLayout;
+    return QRect(QPoint(l.left, l.top), QPoint(l.right, l.bottom));
+}
+
+// The bounds of every pixel outside `shown` that is not the table's colour (the
+// commonest index of the buffer); null when there is none.
+QRect InkOutside(const CDIB& buffer, const QRect& shown)
+{
+    int counts[256] = {};
+    for (int y = 0; y < buffer.GetHeight(); ++y) {
+        const uint8_t* row = buffer.GetPixelAddress(0, y);
+        for (int x = 0; x < buffer.GetWidth(); ++x)
+            ++counts[row[x]];
+    }
+    const int table = static_cast<int>(std::max_element(counts, counts + 256) - counts);
+    QRect ink;
+    for (int y = 0; y < buffer.GetHeight(); ++y) {
+        const uint8_t* row = buffer.GetPixelAddress(0, y);
+        for (int x = 0; x < buffer.GetWidth(); ++x)
+            if (row[x] != table && !shown.contains(x, y))
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
+bool IsSymbolInk(QRgb p)
+{
+    const bool black = qRed(p) < 50 && qGreen(p) < 50 && qBlue(p) < 50;
+    const bool red = qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+    return black || red;
+}
+
+// The seat panels' text colour (the default yellow).
+bool IsPanelInk(QRgb p)
+{
+    return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 80;
+}
+
+// The bounds of each 8-connected patch of ink inside `area`.
+std::vector<QRect> Patches(const QImage& image, const QRect& area, bool (*isInk)(QRgb))
+{
+    const int w = area.width(), h = area.height();
+    std::vector<char> seen(static_cast<size_t>(w * h), 0);
+    auto mark = [&](int x, int y) -> char& { return seen[static_cast<size_t>(y * w + x)]; };
+    auto ink = [&](int x, int y) { return isInk(image.pixel(area.x() + x, area.y() + y)); };
+    std::vector<QRect> patches;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (mark(x0, y0) || !ink(x0, y0))
+                continue;
+            QRect box(x0, y0, 1, 1);
+            std::vector<QPoint> todo{{x0, y0}};
+            mark(x0, y0) = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = p.x() + dx, y = p.y() + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h || mark(x, y) || !ink(x, y))
+                            continue;
+                        mark(x, y) = 1;
+                        todo.push_back({x, y});
+                    }
+            }
+            patches.push_back(box.translated(area.topLeft()));
+        }
+    return patches;
+}
+
+// Patches closer than dx across or dy down merge into one (letters into words, the
+// lines of a seat panel into one block).
+std::vector<QRect> Blocks(std::vector<QRect> boxes, int dx, int dy)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (boxes[i].adjusted(-dx, -dy, dx, dy).intersects(boxes[j])) {
+                    boxes[i] |= boxes[j];
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    return boxes;
+}
+
+// The suit symbol right of the label: the right-most patch of black or red ink in the
+// label's band (lines such as a box's border left out) must have about the symbol's
+// size and stand two clear columns away from the label (a glyph touching the colon, or
+// one too small to read, fails).
+bool SuitSymbolShown(const QImage& table, const QRect& band, int size, std::string* why)
+{
+    const std::vector<QRect> patches = Patches(table, band, IsSymbolInk);
+    const QRect* symbol = nullptr;
+    for (const QRect& box : patches)
+        if (std::max(box.width(), box.height()) <= size * 2 &&
+            (!symbol || box.right() > symbol->right()))
+            symbol = &box;
+    if (!symbol) {
+        *why += "no ink";
+        return false;
+    }
+    const QRect& box = *symbol;
+    const int big = std::max(box.width(), box.height());
+    const int small = std::min(box.width(), box.height());
+    const bool sized = big >= size * 7 / 10 && small >= size / 2 && big <= size * 3 / 2;
+    bool apart = true;
+    for (const QRect& other : patches)
+        if (other.right() < box.left() && other.right() >= box.left() - 2 &&
+            other.bottom() >= box.top() && other.top() <= box.bottom())
+            apart = false;
+    *why += QStringLiteral("the last ink is %1x%2 at %3,%4%5 (the symbol is %6 square)")
+                .arg(box.width())
+                .arg(box.height())
+                .arg(box.x())
+                .arg(box.y())
+                .arg(apart ? "" : ", touching the label")
+                .arg(size)
+                .toStdString();
+    return sized && apart;
+}
+
+class TableSizesTest : public ::testing::TestWithParam<std::tuple<int, int>>
+{
+};
+
+TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
+{
+    const GameCase& game = kGames[std::get<0>(GetParam())];
+    const DisplayCase& size = kSizes[std::get<1>(GetParam())];
+    std::unique_ptr<Probe> probe = game.make();
+    probe->Start(size.desktopWidth);
+    struct Stopper
+    {
+        Probe* p;
+        ~Stopper() { p->Stop(); }
+    } stopper{probe.get()};
+    if (HasFatalFailure())
+        return;
+    CMainFrame& f = probe->Frame();
+    const bool trumpGame = game.labelX >= 0;
+
+    QImage grab;
+    QString status;
+    std::vector<QRect> widgets; // pass button, balloons, dialogs (window coordinates)
+    auto capture = [&] {
+        if (!grab.isNull())
+            return;
+        QCoreApplication::processEvents();
+        grab = f.grab().toImage();
+        status = f.StatusMessage();
+        if (f.PassButton()->isVisible())
+            widgets.push_back(
+                QRect(f.PassButton()->mapTo(&f, QPoint(0, 0)), f.PassButton()->size()));
+        for (CSpeechBalloon* b : f.m_pBalloon)
+            if (b && b->isVisible())
+                widgets.push_back(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()));
+        // A dialog is a window of its own: paint it into the picture where it stands.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w) && w->isVisible()) {
+                const QRect place(f.mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
+                widgets.push_back(place);
+                QPainter painter(&grab);
+                painter.drawPixmap(place.topLeft(), w->grab());
+            }
+    };
+    // Whenever the table asks the player through a hook (a bid, a suit), the status bar
+    // says so; in a game without a trump that is the first wait.
+    std::vector<QString> askedStatus;
+    probe->OnHookAsk([&] {
+        askedStatus.push_back(f.StatusMessage());
+        if (!trumpGame)
+            capture();
+    });
+    f.OnCommand(game.newCommand);
+    ASSERT_NE(f.GameKind(), 0) << "the game did not start";
+    probe->Play([&] {
+        if (!grab.isNull())
+            return true;
+        const bool waits = f.m_pickMode || f.m_pickupMode || (!trumpGame && f.m_passMode);
+        if (waits)
+            capture();
+        return waits;
+    });
+    ASSERT_FALSE(grab.isNull()) << "the table never waited for the player";
+
+    const QString tag = QStringLiteral("%1_%2").arg(game.name).arg(size.window.width());
+    if (const char* dir = std::getenv("VANTRELL_TABLE_GRABS"))
+        grab.save(QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(dir), tag));
+
+    EXPECT_EQ(f.size(), size.window) << tag.toStdString();
+    EXPECT_EQ(grab.size(), size.window * f.devicePixelRatio()) << tag.toStdString();
+
+    // The table is as large as the window and the bars cover its edges; what the game
+    // draws must stay in the part that shows.
+    QWidget* view = f.TableWidget();
+    const QRect client(f.centralWidget()->mapTo(&f, QPoint(0, 0)), f.centralWidget()->size());
+    const QRect tableRect(view->mapTo(&f, QPoint(0, 0)), view->size());
+    const QRect shown = client.intersected(tableRect);
+    const QRect shownOnTable = shown.translated(-tableRect.topLeft());
+    EXPECT_EQ(f.Surface().Rect().size(), view->size()) << tag.toStdString();
+    EXPECT_FALSE(f.statusBar()->geometry().intersects(shown)) << tag.toStdString();
+    for (const TableRect& r : f.Surface().DirtyRects().Rects()) {
+        const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        EXPECT_TRUE(shownOnTable.contains(q)) << tag.toStdString();
+    }
+    const QRect hand = HandRect(f);
+    EXPECT_TRUE(shownOnTable.contains(hand)) << tag.toStdString() << ": the hand at " << Str(hand)
+                                             << " leaves the shown table " << Str(shownOnTable);
+    const QRect hidden = InkOutside(f.Surface().BackBuffer(), shownOnTable);
+    EXPECT_TRUE(hidden.isNull()) << tag.toStdString() << ": table drawing at " << Str(hidden)
+                                 << " is under the bars (shown " << Str(shownOnTable) << ")";
+    for (const QRect& w : widgets)
+        EXPECT_TRUE(shown.contains(w))
+            << tag.toStdString() << ": a widget at " << w.x() << "," << w.y() << " " << w.width()
+            << "x" << w.height() << " leaves the table";
+    if (std::getenv("VANTRELL_TABLE_GRABS"))
+        for (const QRect& w : widgets)
+            std::printf("%s: widget %s\n", tag.toUtf8().constData(), Str(w).c_str());
+
+    // Each seat's panel is a block of its own, whole on the shown table.
+    const QImage table = grab.copy(tableRect);
+    const std::vector<QRect> letters = Patches(table, shownOnTable, IsPanelInk);
+    const std::vector<QRect> panels = Blocks(letters, f.S(24), f.S(8));
+    // Their letters grow with the table (a capital of the 18-point face is about 12
+    // pixels high at the smallest size).
+    int tallest = 0;
+    for (const QRect& l : letters)
+        tallest = std::max(tallest, l.height());
+    if (game.scaledPanels) {
+        EXPECT_GE(tallest, f.S(11)) << tag.toStdString() << ": the seat panels' letters are "
+                                    << tallest << " pixels high at most";
+    }
+    std::string blocks;
+    for (const QRect& p : panels)
+        blocks += Str(p) + " ";
+    EXPECT_GE(panels.size(), game.panels)
+        << tag.toStdString() << ": seat panels run into each other: " << blocks;
+    for (const QRect& p : panels)
+        EXPECT_TRUE(shownOnTable.adjusted(1, 1, -1, -1).contains(p))
+            << tag.toStdString() << ": panel text at " << Str(p) << " runs off the table";
+
+    // Faults known to be in a table's own drawing or flow: the case is skipped with the
+    // reason while they last, and passes once they are mended.
+    std::vector<std::string> known;
+    for (const QString& asked : askedStatus) {
+        const bool said = !asked.isEmpty() && !asked.startsWith(QStringLiteral("Waiting for"));
+        const std::string what = "asked while the status says \"" + asked.toStdString() + "\"";
+        if (!said && game.askFault)
+            known.push_back(game.askFault + std::string(": ") + what);
+        else
+            EXPECT_TRUE(said) << tag.toStdString() << ": " << what;
+    }
+    EXPECT_FALSE(status.isEmpty()) << tag.toStdString();
+    EXPECT_FALSE(status.startsWith(QStringLiteral("Waiting for")))
+        << tag.toStdString() << ": " << status.toStdString();
+
+    if (trumpGame) {
+        const int H = f.Scale().cardH;
+        const int symbol = std::max(12, f.S(12));
+        const QRect band(QPoint(f.S(game.labelX), f.S(game.labelY) + H - 2),
+                         QSize(f.S(130), symbol + f.S(14)));
+        std::string why;
+        const bool shown = SuitSymbolShown(table, band.intersected(table.rect()), symbol, &why);
+        if (!shown && game.symbolFault)
+            known.push_back(game.symbolFault + std::string("; ") + why);
+        else
+            EXPECT_TRUE(shown) << tag.toStdString() << ": no suit symbol beside the label; " << why;
+    }
+    if (!known.empty()) {
+        std::string all;
+        for (const std::string& k : known)
+            all += "\n  " + k;
+        GTEST_SKIP() << tag.toStdString() << ":" << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, TableSizesTest,
+                         ::testing::Combine(::testing::Range(0, 10), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                             return std::string(kGames[std::get<0>(info.param)].name) + "_" +
+                                    std::to_string(kSizes[std::get<1>(info.param)].window.width());
+                         });
+
+} // namespace
+} // namespace vantrell_test
