@@ -26,6 +26,7 @@
 #include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "platform/Settings.h"
+#include "platform/Surface.h"
 #include "platform/Waits.h"
 
 namespace {
@@ -400,9 +401,13 @@ void CWhistTable::DrawWhistTrick()
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(15);
-    f.Surface().DrawText(f.S(280), f.S(170) + f.S(10) + H, QStringLiteral("Trump:"), font,
-                         QColor(0, 0, 0));
-    DrawSuitSymbol(f.Surface(), f.S(330), f.S(172) + f.S(10) + H, 12, m_engine.GetTrump());
+    const QString label = QStringLiteral("Trump:");
+    const int textX = f.S(280);
+    f.Surface().DrawText(textX, f.S(170) + f.S(10) + H, label, font, QColor(0, 0, 0));
+    // The symbol grows with the table, and never lands on the label a wide font makes.
+    const int labelEnd = textX + CTableSurface::TextExtent(label, font).width();
+    DrawSuitSymbol(f.Surface(), std::max(f.S(330), labelEnd + f.S(6)), f.S(172) + f.S(10) + H,
+                   std::max(12, f.S(12)), m_engine.GetTrump());
 }
 
 // --- Saved game ---

@@ -148,29 +148,23 @@ struct GameCase
     const char* askFault = nullptr;
 };
 
-// The trick-area drawing of these tables still copies the 12-pixel symbol unscaled.
-const char* const kUnscaledSymbol =
-    "the table draws the suit symbol at a fixed 12 pixels, crowding the label";
-
 template <class P> std::unique_ptr<Probe> Make()
 {
     return std::make_unique<P>();
 }
 
 const GameCase kGames[] = {
-    {"Crazy8", ID_NEW_CRAZY8, Make<ProbeOf<Crazy8TableTest>>, 285, 168, 4, true, kUnscaledSymbol},
+    {"Crazy8", ID_NEW_CRAZY8, Make<ProbeOf<Crazy8TableTest>>, 285, 168},
     {"Spades", ID_NEW_SPADES, Make<SpadesProbe>},
     {"Pitch", ID_NEW_PITCH, Make<PitchProbe>, 285, 185},
     {"Hearts", ID_NEW_HEARTS, Make<ProbeOf<HeartsTableTest>>},
     {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>, -1, 0, 2},
-    {"Euchre", ID_NEW_EUCHRE, Make<EuchreProbe>, 280, 170, 4, true, kUnscaledSymbol,
-     "the bid questions and the second-round suit choice leave the status empty or at "
-     "\"Waiting for ... to bid.\""},
-    {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180, 4, true, kUnscaledSymbol},
+    {"Euchre", ID_NEW_EUCHRE, Make<EuchreProbe>, 280, 170},
+    {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180},
     {"OhHell", ID_NEW_OHHELL, Make<OhHellProbe>, 280, 180},
     // 31's panels keep the 18-pixel face at every size.
     {"ThirtyOne", ID_NEW_THIRTYONE, Make<ProbeOf<ThirtyOneTableTest>>, -1, 0, 4, false},
-    {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleProbe>, 280, 170, 4, true, kUnscaledSymbol},
+    {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleProbe>, 280, 170},
 };
 
 struct DisplayCase

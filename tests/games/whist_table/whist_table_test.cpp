@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "characters/Phrases.h"
@@ -385,9 +386,16 @@ TEST_F(WhistTableTest, TrickAreaShowsTheTrumpSymbolBesideItsLabel)
     ASSERT_GE(trump, 0);
     const QImage image = f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
     const int H = f.Scale().cardH;
-    // The middle row of every symbol is solid.
-    const QColor symbol = image.pixelColor(f.S(330) + 5, f.S(172) + f.S(10) + H + 5);
-    const QColor table = image.pixelColor(f.S(330) + 30, f.S(172) + f.S(10) + H + 5);
+    // The middle row of every symbol is solid; the symbol sits at x 330, or further right
+    // when the label's font draws wider.
+    const int size = std::max(12, f.S(12));
+    const int row = f.S(172) + f.S(10) + H + size / 2;
+    const QColor table = image.pixelColor(f.S(330) + f.S(60), row);
+    // From the right, past the label: the symbol's right edge, then a little inside it.
+    int edge = f.S(330) + f.S(40);
+    while (edge > f.S(330) && image.pixelColor(edge, row) == table)
+        --edge;
+    const QColor symbol = image.pixelColor(edge - size / 4, row);
     EXPECT_NE(symbol, table);
     if (trump == kDiamonds || trump == kHearts) {
         EXPECT_GT(symbol.red(), 150);
