@@ -14,6 +14,13 @@
 #include "net/NetMessage.h"
 #include "platform/Waits.h"
 
+// Runs a dialog with the table's input held, so no click reaches the table behind it.
+template <class Fn> void RunWithInputHeld(const Fn& fn)
+{
+    CInputHold hold;
+    fn();
+}
+
 // What every game's table does the same way on top of the frame's hooks: the seating
 // (alone, as coordinator, as guest), the table's start and end, the game's end with its
 // records and play-again question, and the guest's guarded reads from the coordinator.

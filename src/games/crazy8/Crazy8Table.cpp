@@ -384,10 +384,7 @@ void CCrazy8Table::FinishHand()
     m_engine.ScoreHand();
     DrawCrazy8SeatPanels();
     f.FlushDirtyRects();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     for (int s = 1; s < 4; ++s)
         f.m_faceUp[s] = 0;
     if (!Running())
@@ -469,10 +466,7 @@ bool CCrazy8Table::HumanTurn()
     }
     if (f.m_coordinator)
         g_coordinatorSession.SendDraw(0, kEmptyCard, false);
-    {
-        CInputHold hold;
-        m_ui.message(QStringLiteral("You have to pass."));
-    }
+    RunWithInputHeld([&] { m_ui.message(QStringLiteral("You have to pass.")); });
     f.m_currentSeat = m_engine.NextPlayer(0);
     m_draws = 0;
     CountPass();
@@ -715,10 +709,7 @@ void CCrazy8Table::OnCrazy8DeckClick()
         // Passing right after a draw does not count toward the end of the hand.
         if (f.m_coordinator)
             g_coordinatorSession.SendDraw(0, kEmptyCard, false);
-        {
-            CInputHold hold;
-            m_ui.message(QStringLiteral("You have to pass."));
-        }
+        RunWithInputHeld([&] { m_ui.message(QStringLiteral("You have to pass.")); });
         f.m_currentSeat = m_engine.NextPlayer(0);
         m_draws = 0;
         f.SetStatusMessage(QString());
@@ -972,10 +963,7 @@ void CCrazy8Table::Crazy8GuestPlayTurns()
                 return;
             }
             // The coordinator sees the same and tells the others.
-            {
-                CInputHold hold;
-                m_ui.message(QStringLiteral("You have to pass."));
-            }
+            RunWithInputHeld([&] { m_ui.message(QStringLiteral("You have to pass.")); });
             f.m_currentSeat = m_engine.NextPlayer(0);
             m_draws = 0;
             CountPass();
@@ -1306,10 +1294,7 @@ bool CCrazy8Table::ResumeCrazy8Game(const std::vector<uint8_t>& file)
     f.m_waitRemotePlay = false;
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     if (!ResumeTable()) {
         m_engine.FreePlayers();
         return true;

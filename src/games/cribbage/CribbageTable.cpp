@@ -779,10 +779,7 @@ void CCribbageTable::Counting()
         int breakdown[kCribBreakdownSize];
         m_engine.AddScore(owner, m_engine.CountHand(who, m_engine.GetStarter(), breakdown));
         ScoredPoints(owner);
-        {
-            CInputHold hold;
-            m_ui.showCount(MakeCribbageCountView(m_engine, who));
-        }
+        RunWithInputHeld([&] { m_ui.showCount(MakeCribbageCountView(m_engine, who)); });
         if (!Running() || GameOverTest(owner))
             return;
     }

@@ -464,10 +464,7 @@ void CEuchreTable::PassedOut()
     m_showAll = 1;
     DrawEuchreTable();
     m_showAll = 0;
-    {
-        CInputHold hold;
-        m_ui.message(QStringLiteral("Passed out"));
-    }
+    RunWithInputHeld([&] { m_ui.message(QStringLiteral("Passed out")); });
     if (!Running())
         return;
     NextDeal();
@@ -750,10 +747,7 @@ void CEuchreTable::EndOfHand()
     m_engine.ScoreHand();
     m_showAll = 1;
     DrawEuchreTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_showAll = 0;
     if (!Running())
         return;
@@ -998,10 +992,7 @@ bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
     f.m_euchreDisplaySameColor = displaySame;
     f.m_waitRemoteBid = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     SeatRecord seats[4];
     for (int s = 0; s < 4; ++s) {
         const CPlayer* p = m_engine.GetPlayer(s);

@@ -390,10 +390,7 @@ void CHeartsTable::FinishHeartsPassing()
     }
     f.SetStatusMessage(QString());
     DrawHeartsTable();
-    {
-        CInputHold hold;
-        m_ui.showPassedCards(received);
-    }
+    RunWithInputHeld([&] { m_ui.showPassedCards(received); });
     if (!Running())
         return;
     SetFirstLeader();
@@ -495,10 +492,7 @@ void CHeartsTable::EndOfHand()
     m_engine.ScoreHand();
     m_handsFaceUp = 1;
     DrawHeartsTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handsFaceUp = 0;
     if (!Running())
         return;
@@ -661,10 +655,7 @@ bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
     f.ApplyCommonBlock(common);
     f.m_waitRemotePass = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);

@@ -421,10 +421,7 @@ void COhHellTable::EndOfHand()
     m_engine.ScoreHand();
     m_handOver = 1;
     DrawOhHellTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handOver = 0;
     if (!Running())
         return;
@@ -592,10 +589,7 @@ bool COhHellTable::ResumeOhHellGame(const std::vector<uint8_t>& file)
     f.ApplyCommonBlock(common);
     f.m_waitRemoteBid = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
     if (!ResumeTable()) {

@@ -319,10 +319,7 @@ void CAuctionPitchTable::PassedOut()
     m_showAll = 0;
     // Not the last seat's "Waiting for ..." while the box waits for the player.
     f.SetStatusMessage(QStringLiteral("Passed out."));
-    {
-        CInputHold hold;
-        m_ui.message(QStringLiteral("Passed out."));
-    }
+    RunWithInputHeld([&] { m_ui.message(QStringLiteral("Passed out.")); });
     if (!Running())
         return;
     // The same dealer deals again.
@@ -443,10 +440,7 @@ void CAuctionPitchTable::EndOfHand()
     m_showAll = 1;
     DrawAuctionPitchTable();
     f.FlushDirtyRects();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_showAll = 0;
     if (!Running())
         return;
@@ -617,10 +611,7 @@ bool CAuctionPitchTable::ResumeAuctionPitchGame(const std::vector<uint8_t>& file
     f.ApplyCommonBlock(common);
     f.m_waitRemoteBid = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
     if (!ResumeTable()) {

@@ -533,10 +533,7 @@ void CSpadesTable::FinishExchange()
         m_engine.GetPlayer(2)->TakeReceivedCards();
         f.SetStatusMessage(QString());
         DrawSpadesTable();
-        {
-            CInputHold hold;
-            m_ui.showPassedCards(received);
-        }
+        RunWithInputHeld([&] { m_ui.showPassedCards(received); });
         if (!Running())
             return;
     }
@@ -654,10 +651,7 @@ void CSpadesTable::EndOfHand()
     m_handOver = 1;
     DrawSpadesTable();
     f.FlushDirtyRects();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handOver = 0;
     if (!Running())
         return;
@@ -855,10 +849,7 @@ bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
     f.m_waitRemoteBid = false;
     f.m_waitRemotePass = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);

@@ -217,10 +217,7 @@ void CWhistTable::AnnounceTrump()
     if (dealer != 0)
         m_ui.say(dealer, m_engine.GetPlayer(dealer)->GetCharacter(),
                  TrumpPhrase(m_engine.GetTrump()), 3, true);
-    {
-        CInputHold hold;
-        m_ui.showTrumpCard(m_trumpCard);
-    }
+    RunWithInputHeld([&] { m_ui.showTrumpCard(m_trumpCard); });
     if (dealer != 0)
         m_ui.hideBalloon(dealer);
 }
@@ -313,10 +310,7 @@ void CWhistTable::EndOfHand()
     m_engine.ScoreHand();
     m_handOver = 1;
     DrawWhistTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handOver = 0;
     if (!Running())
         return;
@@ -464,10 +458,7 @@ bool CWhistTable::ResumeWhistGame(const std::vector<uint8_t>& file)
     m_trumpCard = kEmptyCard;
     f.ApplyCommonBlock(common);
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
     if (!ResumeTable())
