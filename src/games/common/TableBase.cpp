@@ -236,6 +236,11 @@ bool CTableBase::CanSaveNow(bool wholePhase) const
            !f.m_waitRemotePickup && !f.m_waitRemoteTrump && wholePhase;
 }
 
+bool CTableBase::SavedGameHeaderFits(CBlockReader& in) const
+{
+    return Frame().m_gameKind == 0 && ReadSavedGameHeader(in, m_kind);
+}
+
 bool CTableBase::ResumeTable()
 {
     CMainFrame& f = Frame();
@@ -276,6 +281,11 @@ bool CTableBase::GuestRead(const std::function<int()>& read, const std::function
     if (sound && !sound())
         return !BadFrame();
     return true;
+}
+
+bool CTableBase::IsGuest() const
+{
+    return Frame().m_guest;
 }
 
 bool CTableBase::GuestReadMessage(NetMessage& out)

@@ -8,9 +8,18 @@
 #include "cards/Player.h"
 #include "cards/SeatRecord.h"
 #include "frame/GameTable.h"
+#include "frame/SavedGame.h"
 #include "frame/TableUi.h"
 #include "gfx/HandLayout.h"
 #include "net/NetMessage.h"
+#include "platform/Waits.h"
+
+// Runs a dialog with the table's input held, so no click reaches the table behind it.
+template <class Fn> void RunWithInputHeld(const Fn& fn)
+{
+    CInputHold hold;
+    fn();
+}
 
 // What every game's table does the same way on top of the frame's hooks: the seating
 // (alone, as coordinator, as guest), the table's start and end, the game's end with its
@@ -106,6 +115,15 @@ protected:
     // After a resume took the file over: the table started from the seats' records and
     // the dealer shown. False when a picture was missing (then back at the title).
     bool ResumeTable();
+    // The start every resume shares, on a table not running a game: the file's header for
+    // this game, then its engine block into `engine` and the common block into `common`
+    // (temporaries the game checks before it takes anything over). False: refuse the file.
+    template <class Engine>
+    bool ReadSavedGameStart(CBlockReader& in, Engine& engine, CommonTableBlock& common) const
+    {
+        return SavedGameHeaderFits(in) && engine.Load(in) && ReadCommonBlock(in, common);
+    }
+    bool SavedGameHeaderFits(CBlockReader& in) const;
 
     // --- A guest's reads from the coordinator ---
     // Runs one blocking read. `read` returns 0 when the awaited frame came, else the type
@@ -130,6 +148,28 @@ protected:
     // coordinator has ended the hand and dealt; that frame then goes to ReceiveDealtHands
     // as firstHand.
     bool GuestReadMessage(NetMessage& out);
+
+    // The rules a new game starts with: on a guest the coordinator's (`receive(r)` reads
+    // them as GuestRead's read does), brought into range and shown read only; else the
+    // stored ones. False when the read failed or the table ended meanwhile.
+    template <class Rules, class Receive, class Show>
+    bool TakeNewGameRules(Rules& rules, Rules (*stored)(), const Receive& receive,
+                          const Show& showReadOnly)
+    {
+        if (!IsGuest()) {
+            rules = stored();
+            return true;
+        }
+        Rules r;
+        if (!GuestRead([&] { return receive(r); }))
+            return false;
+        r.Normalise();
+        rules = r;
+        CInputHold hold;
+        showReadOnly(rules);
+        return true;
+    }
+    bool IsGuest() const;
 
     // Changes each time a table starts or ends; a read that sees it change knows its
     // table is gone.

@@ -64,7 +64,7 @@ void DrawTrickArea(CMainFrame& f, const QRect& area, bool greyBox, const CCard t
         return;
     if (greyBox) {
         f.Surface().FillRect(area, QColor(0, 0, 0));
-        f.Surface().FillRect(area.adjusted(1, 1, -1, -1), QColor(192, 192, 192));
+        f.Surface().FillRect(area.adjusted(1, 1, -1, -1), kTrickBoxGrey);
     } else {
         f.Surface().FillRect(area, g_backColor);
     }
@@ -96,4 +96,20 @@ void DrawSuitSymbol(CTableSurface& surface, int x, int y, int size, int suit)
             }
         }
     }
+}
+
+void DrawSuitLabel(CMainFrame& f, const QString& label, const QFont& font, int labelX, int labelY,
+                   int symbolX, int symbolY, int suit, const QColor& tile)
+{
+    if (!f.HasSurface())
+        return;
+    f.Surface().DrawText(labelX, labelY, label, font, QColor(0, 0, 0));
+    if (suit < 0 || suit > 3)
+        return;
+    const int size = std::max(12, f.S(12));
+    const int pad = std::max(1, size / 8);
+    const int labelRight = labelX + CTableSurface::TextExtent(label, font).width();
+    const int x = std::max(symbolX, labelRight + std::max(4, f.S(4)) + pad);
+    f.Surface().FillRect(QRect(x - pad, symbolY - pad, size + 2 * pad, size + 2 * pad), tile);
+    DrawSuitSymbol(f.Surface(), x, symbolY, size, suit);
 }

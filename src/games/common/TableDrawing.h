@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -42,7 +43,18 @@ QRect ScaledPanelBox(const CMainFrame& f, int seat, const QRect designBoxes[4]);
 void DrawTrickArea(CMainFrame& f, const QRect& area, bool greyBox, const CCard trick[], int seats,
                    int leader, const QPoint designSpots[]);
 
+// The ground inside a grey trick area's border.
+inline const QColor kTrickBoxGrey(192, 192, 192);
+
 // The suit's symbol with its top-left at (x, y), `size` pixels square (the 12-pixel
 // picture scaled), red for hearts and diamonds and black for the others. Nothing for a
 // suit outside 0..3.
 void DrawSuitSymbol(CTableSurface& surface, int x, int y, int size, int suit);
+
+// A "Trump:" or "Suit:" label with its top-left at (labelX, labelY) in `font`, then the
+// suit's symbol at its scaled size with its top at symbolY, at symbolX or further right,
+// so a scaled gap always parts it from the label however wide the machine's font makes
+// it. The symbol sits on a tile of `tile` a little larger than itself: white on the
+// felt, where a black suit would hardly show. Only the label for a suit outside 0..3.
+void DrawSuitLabel(CMainFrame& f, const QString& label, const QFont& font, int labelX, int labelY,
+                   int symbolX, int symbolY, int suit, const QColor& tile = QColor(255, 255, 255));

@@ -13,6 +13,7 @@
 #include "app/AppGlobals.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
@@ -45,11 +46,8 @@ CCrazy8RulesDlg::CCrazy8RulesDlg(QWidget* parent, const Crazy8Rules& rules, bool
     setWindowTitle(QStringLiteral("Crazy 8 Rules"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* scoreRow = new QHBoxLayout;
-    scoreRow->addWidget(new QLabel(QStringLiteral("Winning Score:"), this));
-    m_score = new QLineEdit(QString::number(rules.winningScore), this);
-    scoreRow->addWidget(m_score);
-    layout->addLayout(scoreRow);
+    m_score =
+        AddWinningScoreRow(this, layout, QStringLiteral("Winning Score:"), rules.winningScore);
 
     auto check = [&](const char* text, int value) {
         auto* box = new QCheckBox(QString::fromLatin1(text), this);
@@ -63,17 +61,9 @@ CCrazy8RulesDlg::CCrazy8RulesDlg(QWidget* parent, const Crazy8Rules& rules, bool
         check("King changes direction (3 or more players)", rules.changeDirections);
     m_onlyDrawOne = check("Only draw one if you cannot play", rules.onlyDrawOne);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCrazy8RulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCrazy8RulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout)->button(QDialogButtonBox::Ok)->setDefault(true);
 
-    if (readOnly)
-        for (QWidget* w : std::initializer_list<QWidget*>{m_score, m_drawTwo, m_skipNext,
-                                                          m_changeDirections, m_onlyDrawOne})
-            w->setEnabled(false);
+    SetReadOnly(readOnly, {m_score, m_drawTwo, m_skipNext, m_changeDirections, m_onlyDrawOne});
     adjustSize();
     if (parent)
         CentreOnMainWindow(this);
@@ -100,10 +90,8 @@ QWidget* CCrazy8RulesDlg::Control(int id) const
 void CCrazy8RulesDlg::accept()
 {
     const int score = LeadingNumber(m_score->text());
-    if (score < Crazy8Rules::kMinWinningScore || score > Crazy8Rules::kMaxWinningScore) {
-        ShowMessageBox(QStringLiteral("Only scores between 1 and 10000 are allowed."));
+    if (!WinningScoreAllowed(score, Crazy8Rules::kMinWinningScore, Crazy8Rules::kMaxWinningScore))
         return;
-    }
     Crazy8Rules r;
     r.winningScore = score;
     r.drawTwo = m_drawTwo->isChecked() ? 1 : 0;

@@ -16,6 +16,7 @@
 #include "dialogs/SuitDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/crazy8/Crazy8Dialogs.h"
 #include "games/crazy8/Crazy8RemotePlayer.h"
@@ -44,34 +45,24 @@ bool IsSuit(int suit)
     return suit >= 0 && suit < 4;
 }
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<Crazy8Rules> kRuleValues[] = {
+    {"WinningScore", &Crazy8Rules::winningScore, Crazy8Rules::kDefaultWinningScore},
+    {"DrawTwo", &Crazy8Rules::drawTwo, 0},
+    {"SkipNext", &Crazy8Rules::skipNext, 0},
+    {"ChangeDirections", &Crazy8Rules::changeDirections, 0},
+    {"OnlyDrawOne", &Crazy8Rules::onlyDrawOne, 0}};
+
 } // namespace
 
 Crazy8Rules ReadCrazy8Rules()
 {
-    Crazy8Rules r;
-    auto read = [](const char* name, int def) {
-        return static_cast<int>(static_cast<int32_t>(
-            ReadRegDword(kCrazy8Key, QString::fromLatin1(name), static_cast<uint32_t>(def))));
-    };
-    r.winningScore = read("WinningScore", Crazy8Rules::kDefaultWinningScore);
-    r.drawTwo = read("DrawTwo", 0);
-    r.skipNext = read("SkipNext", 0);
-    r.changeDirections = read("ChangeDirections", 0);
-    r.onlyDrawOne = read("OnlyDrawOne", 0);
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kCrazy8Key, kRuleValues);
 }
 
 void WriteCrazy8Rules(const Crazy8Rules& r)
 {
-    auto write = [](const char* name, int v) {
-        WriteRegDword(kCrazy8Key, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("WinningScore", r.winningScore);
-    write("DrawTwo", r.drawTwo);
-    write("SkipNext", r.skipNext);
-    write("ChangeDirections", r.changeDirections);
-    write("OnlyDrawOne", r.onlyDrawOne);
+    WriteRuleValues(kCrazy8Key, r, kRuleValues);
 }
 
 CCrazy8Table::CCrazy8Table(CMainFrame& frame)
@@ -270,20 +261,14 @@ void CCrazy8Table::NewCrazy8Game()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        Crazy8Rules r;
-        if (!GuestRead([&r] {
+    if (!TakeNewGameRules(
+            m_rules, ReadCrazy8Rules,
+            [&](Crazy8Rules& r) {
                 return Reader().ReceiveRules(&r.winningScore, &r.drawTwo, &r.skipNext,
                                              &r.changeDirections, &r.onlyDrawOne);
-            }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadCrazy8Rules();
-    }
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
 
@@ -399,10 +384,7 @@ void CCrazy8Table::FinishHand()
     m_engine.ScoreHand();
     DrawCrazy8SeatPanels();
     f.FlushDirtyRects();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     for (int s = 1; s < 4; ++s)
         f.m_faceUp[s] = 0;
     if (!Running())
@@ -484,10 +466,7 @@ bool CCrazy8Table::HumanTurn()
     }
     if (f.m_coordinator)
         g_coordinatorSession.SendDraw(0, kEmptyCard, false);
-    {
-        CInputHold hold;
-        m_ui.message(QStringLiteral("You have to pass."));
-    }
+    RunWithInputHeld([&] { m_ui.message(QStringLiteral("You have to pass.")); });
     f.m_currentSeat = m_engine.NextPlayer(0);
     m_draws = 0;
     CountPass();
@@ -730,10 +709,7 @@ void CCrazy8Table::OnCrazy8DeckClick()
         // Passing right after a draw does not count toward the end of the hand.
         if (f.m_coordinator)
             g_coordinatorSession.SendDraw(0, kEmptyCard, false);
-        {
-            CInputHold hold;
-            m_ui.message(QStringLiteral("You have to pass."));
-        }
+        RunWithInputHeld([&] { m_ui.message(QStringLiteral("You have to pass.")); });
         f.m_currentSeat = m_engine.NextPlayer(0);
         m_draws = 0;
         f.SetStatusMessage(QString());
@@ -987,10 +963,7 @@ void CCrazy8Table::Crazy8GuestPlayTurns()
                 return;
             }
             // The coordinator sees the same and tells the others.
-            {
-                CInputHold hold;
-                m_ui.message(QStringLiteral("You have to pass."));
-            }
+            RunWithInputHeld([&] { m_ui.message(QStringLiteral("You have to pass.")); });
             f.m_currentSeat = m_engine.NextPlayer(0);
             m_draws = 0;
             CountPass();
@@ -1157,15 +1130,9 @@ void CCrazy8Table::DrawCrazy8Discard()
     f.DrawCardFace(f.S(250), f.S(160), m_engine.GetTopCard());
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(15)));
-    const QString label = QStringLiteral("Suit:");
-    f.Surface().DrawText(f.S(285), f.S(168) + H, label, font, Qt::black);
-    // The suit to follow as its symbol, scaled with the table and never touching the label
-    // (the label's width does not scale exactly with the font's pixel size).
-    const int size = f.S(12);
-    const int labelRight = f.S(285) + CTableSurface::TextExtent(label, font).width();
-    const QRect symbol(std::max(f.S(315), labelRight + f.S(3)), f.S(170) + H, size, size);
-    f.Surface().FillRect(symbol, kLightGrey);
-    DrawSuitSymbol(f.Surface(), symbol.x(), symbol.y(), size, m_engine.GetCurrentSuit());
+    // The suit to follow, on the discard area's own grey: both colours show on it.
+    DrawSuitLabel(f, QStringLiteral("Suit:"), font, f.S(285), f.S(168) + H, f.S(315), f.S(170) + H,
+                  m_engine.GetCurrentSuit(), kLightGrey);
     f.AddDirtyRect(QRect(QPoint(f.S(215), f.S(145)), QPoint(f.S(400), f.S(270))));
 }
 
@@ -1281,16 +1248,12 @@ bool CCrazy8Table::ResumeCrazy8Game(const std::vector<uint8_t>& file)
         return false;
     }
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameCrazy8))
-        return false;
     // Read into a scratch engine on a scratch deck: the shared deck changes only once the
     // whole file has been found sound.
     CDeck scratchDeck(theRandom());
     CCrazy8Engine engine(scratchDeck, theRandom());
-    if (!engine.Load(in))
-        return false;
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return false;
     Crazy8Rules rules;
     rules.winningScore = in.Int32();
@@ -1331,10 +1294,7 @@ bool CCrazy8Table::ResumeCrazy8Game(const std::vector<uint8_t>& file)
     f.m_waitRemotePlay = false;
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     if (!ResumeTable()) {
         m_engine.FreePlayers();
         return true;

@@ -9,6 +9,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
@@ -40,11 +41,7 @@ CCribbageRulesDlg::CCribbageRulesDlg(QWidget* parent, const CribbageRules& rules
     m_length[rules.cribbageOptions != 0 ? 1 : 0]->setChecked(true);
     layout->addWidget(game);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCribbageRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCribbageRulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 
     if (readOnly)
         for (QRadioButton* b : {m_board[0], m_board[1], m_board[2], m_length[0], m_length[1]})

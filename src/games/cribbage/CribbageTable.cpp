@@ -17,6 +17,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/cribbage/CribbageRemotePlayer.h"
 #include "games/cribbage/CribbageSaveCheck.h"
 #include "gfx/HandInput.h"
@@ -42,25 +43,21 @@ QFont TableFont(const CMainFrame& f)
     return font;
 }
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<CribbageRules> kRuleValues[] = {
+    {"BoardOption", &CribbageRules::boardOption, 0},
+    {"CribbageOptions", &CribbageRules::cribbageOptions, 0}};
+
 } // namespace
 
 CribbageRules ReadCribbageRules()
 {
-    CribbageRules r;
-    r.boardOption =
-        static_cast<int32_t>(ReadRegDword(kCribbageKey, QStringLiteral("BoardOption"), 0));
-    r.cribbageOptions =
-        static_cast<int32_t>(ReadRegDword(kCribbageKey, QStringLiteral("CribbageOptions"), 0));
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kCribbageKey, kRuleValues);
 }
 
 void WriteCribbageRules(const CribbageRules& r)
 {
-    WriteRegDword(kCribbageKey, QStringLiteral("BoardOption"),
-                  static_cast<uint32_t>(r.boardOption));
-    WriteRegDword(kCribbageKey, QStringLiteral("CribbageOptions"),
-                  static_cast<uint32_t>(r.cribbageOptions));
+    WriteRuleValues(kCribbageKey, r, kRuleValues);
 }
 
 CCribbageTable::CCribbageTable(CMainFrame& frame)
@@ -782,10 +779,7 @@ void CCribbageTable::Counting()
         int breakdown[kCribBreakdownSize];
         m_engine.AddScore(owner, m_engine.CountHand(who, m_engine.GetStarter(), breakdown));
         ScoredPoints(owner);
-        {
-            CInputHold hold;
-            m_ui.showCount(MakeCribbageCountView(m_engine, who));
-        }
+        RunWithInputHeld([&] { m_ui.showCount(MakeCribbageCountView(m_engine, who)); });
         if (!Running() || GameOverTest(owner))
             return;
     }

@@ -17,6 +17,7 @@
 #include "dialogs/CardDialogsLayout.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
@@ -30,11 +31,8 @@ CEuchreRulesDlg::CEuchreRulesDlg(QWidget* parent, const EuchreRules& rules, bool
     setWindowTitle(QStringLiteral("Euchre Rules"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* scoreRow = new QHBoxLayout;
-    scoreRow->addWidget(new QLabel(QStringLiteral("Winning Score:"), this));
-    m_score = new QLineEdit(QString::number(rules.winningScore), this);
-    scoreRow->addWidget(m_score);
-    layout->addLayout(scoreRow);
+    m_score =
+        AddWinningScoreRow(this, layout, QStringLiteral("Winning Score:"), rules.winningScore);
 
     m_team = new QCheckBox(QStringLiteral("Team Play"), this);
     m_team->setChecked(rules.teamPlay != 0);
@@ -50,16 +48,9 @@ CEuchreRulesDlg::CEuchreRulesDlg(QWidget* parent, const EuchreRules& rules, bool
     m_deck[rules.deckSize == 32 ? 0 : rules.deckSize == 28 ? 1 : 2]->setChecked(true);
     layout->addWidget(deck);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CEuchreRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CEuchreRulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 
-    if (readOnly)
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{m_score, m_team, m_deck[0], m_deck[1], m_deck[2]})
-            w->setEnabled(false);
+    SetReadOnly(readOnly, {m_score, m_team, m_deck[0], m_deck[1], m_deck[2]});
     if (parent)
         CentreOnMainWindow(this);
 }
@@ -82,15 +73,9 @@ QWidget* CEuchreRulesDlg::Control(int id) const
 
 void CEuchreRulesDlg::accept()
 {
-    // Not a number reads as 0, which is refused like any score out of range.
-    bool ok = false;
-    int score = m_score->text().trimmed().toInt(&ok);
-    if (!ok)
-        score = 0;
-    if (score < 1 || score > CEuchreEngine::kMaxScore) {
-        ShowMessageBox(QStringLiteral("Only scores between 1 and 10000 are allowed."));
+    const int score = WinningScoreIn(m_score);
+    if (!WinningScoreAllowed(score, 1, CEuchreEngine::kMaxScore))
         return;
-    }
     m_rules.winningScore = score;
     m_rules.teamPlay = m_team->isChecked() ? 1 : 0;
     m_rules.deckSize = m_deck[0]->isChecked() ? 32 : m_deck[1]->isChecked() ? 28 : 24;
@@ -185,11 +170,7 @@ CEuchreScoreDlg::CEuchreScoreDlg(QWidget* parent, const CEuchreEngine& engine, Q
     m_font = SheetFont(19);
     m_summaryFont = SheetFont(16);
     setFixedSize(515, 250);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    m_ok->adjustSize();
-    m_ok->move(240 - m_ok->width() / 2, 215 - m_ok->height());
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = AddSheetOkButton(this, 240, 215);
     if (run)
         exec();
 }
@@ -197,10 +178,7 @@ CEuchreScoreDlg::CEuchreScoreDlg(QWidget* parent, const CEuchreEngine& engine, Q
 void CEuchreScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_centreOn)
-        CentreOnMainWindow(this);
-    // The sheet always brings the pointer to its button, AutoMouse or not.
-    PointToWidgetCentre(m_ok, true);
+    PlaceShownSheet(this, m_centreOn, m_ok);
 }
 
 void CEuchreScoreDlg::paintEvent(QPaintEvent*)

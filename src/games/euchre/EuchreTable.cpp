@@ -16,6 +16,7 @@
 #include "dialogs/Roster.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/euchre/EuchreDialogs.h"
 #include "games/euchre/EuchreRemotePlayer.h"
@@ -75,30 +76,22 @@ QString FirstRoundQuestion(EuchreFirstRoundBid kind)
     }
 }
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<EuchreRules> kRuleValues[] = {
+    {"TeamPlay", &EuchreRules::teamPlay, 1},
+    {"WinningScore", &EuchreRules::winningScore, EuchreRules::kDefaultWinningScore},
+    {"DeckSize", &EuchreRules::deckSize, 32}};
+
 } // namespace
 
 EuchreRules ReadEuchreRules()
 {
-    EuchreRules r;
-    auto read = [](const char* name, int32_t def) {
-        return static_cast<int32_t>(
-            ReadRegDword(kEuchreKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
-    };
-    r.teamPlay = read("TeamPlay", 1);
-    r.winningScore = read("WinningScore", EuchreRules::kDefaultWinningScore);
-    r.deckSize = read("DeckSize", 32);
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kEuchreKey, kRuleValues);
 }
 
 void WriteEuchreRules(const EuchreRules& r)
 {
-    auto write = [](const char* name, int32_t v) {
-        WriteRegDword(kEuchreKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("TeamPlay", r.teamPlay);
-    write("WinningScore", r.winningScore);
-    write("DeckSize", r.deckSize);
+    WriteRuleValues(kEuchreKey, r, kRuleValues);
 }
 
 CEuchreTable::CEuchreTable(CMainFrame& frame)
@@ -159,19 +152,14 @@ void CEuchreTable::NewEuchreGame()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        CEuchreRemotePlayer reader(g_remotePlayer.GetQueue());
-        EuchreRules r;
-        if (!GuestRead(
-                [&] { return reader.ReceiveRules(&r.winningScore, &r.teamPlay, &r.deckSize); }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadEuchreRules();
-    }
+    if (!TakeNewGameRules(
+            m_rules, ReadEuchreRules,
+            [&](EuchreRules& r) {
+                CEuchreRemotePlayer reader(g_remotePlayer.GetQueue());
+                return reader.ReceiveRules(&r.winningScore, &r.teamPlay, &r.deckSize);
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     m_showAll = 0;
@@ -476,10 +464,7 @@ void CEuchreTable::PassedOut()
     m_showAll = 1;
     DrawEuchreTable();
     m_showAll = 0;
-    {
-        CInputHold hold;
-        m_ui.message(QStringLiteral("Passed out"));
-    }
+    RunWithInputHeld([&] { m_ui.message(QStringLiteral("Passed out")); });
     if (!Running())
         return;
     NextDeal();
@@ -762,10 +747,7 @@ void CEuchreTable::EndOfHand()
     m_engine.ScoreHand();
     m_showAll = 1;
     DrawEuchreTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_showAll = 0;
     if (!Running())
         return;
@@ -837,20 +819,8 @@ void CEuchreTable::DrawEuchreTrick()
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(std::max(1, f.S(15)));
-    const QString label = QStringLiteral("Trump:");
-    const int labelX = f.S(280), labelY = f.S(180) + H;
-    f.Surface().DrawText(labelX, labelY, label, font, QColor(0, 0, 0));
-    // The symbol at its scaled size on a white ground, so a black suit shows on the felt,
-    // and never over the label however the font measures.
-    const int size = f.S(12);
-    const int x =
-        std::max(f.S(330), labelX + CTableSurface::TextExtent(label, font).width() + f.S(6));
-    const int y = f.S(182) + H;
-    const int trump = m_engine.GetTrump();
-    if (trump >= 0 && trump < 4) {
-        f.Surface().FillRect(QRect(x - 2, y - 2, size + 4, size + 4), QColor(255, 255, 255));
-        DrawSuitSymbol(f.Surface(), x, y, size, trump);
-    }
+    DrawSuitLabel(f, QStringLiteral("Trump:"), font, f.S(280), f.S(180) + H, f.S(330), f.S(182) + H,
+                  m_engine.GetTrump());
 }
 
 void CEuchreTable::DrawEuchreSeatPanels()
@@ -978,11 +948,7 @@ SavedPhase CheckSavedPhase(const CEuchreEngine& e, const CommonTableBlock& c, in
 bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != 0)
-        return false;
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameEuchre))
-        return false;
     // Loading prunes the shared deck; a file refused at any point puts it back exactly.
     const CDeck deckBefore = theDeck();
     auto refuse = [&deckBefore] {
@@ -990,10 +956,8 @@ bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
         return false;
     };
     CEuchreEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return refuse();
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return refuse();
     EuchreRules rules;
     const int32_t showAll = in.Int32();
@@ -1028,10 +992,7 @@ bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
     f.m_euchreDisplaySameColor = displaySame;
     f.m_waitRemoteBid = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     SeatRecord seats[4];
     for (int s = 0; s < 4; ++s) {
         const CPlayer* p = m_engine.GetPlayer(s);

@@ -15,6 +15,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
@@ -24,11 +25,7 @@ CHeartsRulesDlg::CHeartsRulesDlg(QWidget* parent, const HeartsRules& rules, bool
     setWindowTitle(QStringLiteral("Hearts Rules"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* scoreRow = new QHBoxLayout;
-    scoreRow->addWidget(new QLabel(QStringLiteral("Ending Score:"), this));
-    m_score = new QLineEdit(QString::number(rules.winningScore), this);
-    scoreRow->addWidget(m_score);
-    layout->addLayout(scoreRow);
+    m_score = AddWinningScoreRow(this, layout, QStringLiteral("Ending Score:"), rules.winningScore);
 
     auto check = [&](const char* text, int32_t value) {
         auto* box = new QCheckBox(QString::fromLatin1(text), this);
@@ -63,17 +60,10 @@ CHeartsRulesDlg::CHeartsRulesDlg(QWidget* parent, const HeartsRules& rules, bool
     (rules.shootingAdd26 ? m_add26 : m_subtract26)->setChecked(true);
     layout->addWidget(shooting);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CHeartsRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CHeartsRulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 
-    if (readOnly) {
-        for (QWidget* w : std::initializer_list<QWidget*>{m_score, m_deuce, m_broken, m_points,
-                                                          m_goTo0, m_quit, passing, shooting})
-            w->setEnabled(false);
-    }
+    SetReadOnly(readOnly,
+                {m_score, m_deuce, m_broken, m_points, m_goTo0, m_quit, passing, shooting});
     if (parent)
         CentreOnMainWindow(this);
 }
@@ -109,15 +99,9 @@ QWidget* CHeartsRulesDlg::Control(int id) const
 
 void CHeartsRulesDlg::accept()
 {
-    // Not a number reads as 0, which is refused like any score out of range.
-    bool ok = false;
-    int score = m_score->text().trimmed().toInt(&ok);
-    if (!ok)
-        score = 0;
-    if (score < kHeartsMinWinningScore || score > kHeartsMaxWinningScore) {
-        ShowMessageBox(QStringLiteral("Only scores between 1 and 10000 are allowed."));
+    const int score = WinningScoreIn(m_score);
+    if (!WinningScoreAllowed(score, kHeartsMinWinningScore, kHeartsMaxWinningScore))
         return;
-    }
     HeartsRules r = m_rules;
     r.winningScore = score;
     r.deuceLead = m_deuce->isChecked() ? 1 : 0;
@@ -169,11 +153,7 @@ CHeartsScoreDlg::CHeartsScoreDlg(QWidget* parent, const CHeartsEngine& engine, b
             m_names[s] = QString::fromStdString(p->GetName());
     m_font = SheetFont(19);
     setFixedSize(320, 250);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    m_ok->adjustSize();
-    m_ok->move(160 - m_ok->width() / 2, 205 - m_ok->height());
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = AddSheetOkButton(this, 160, 205);
     if (run)
         exec();
 }
@@ -181,9 +161,7 @@ CHeartsScoreDlg::CHeartsScoreDlg(QWidget* parent, const CHeartsEngine& engine, b
 void CHeartsScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_centreOn)
-        CentreOnMainWindow(this);
-    PointToWidgetCentre(m_ok, true);
+    PlaceShownSheet(this, m_centreOn, m_ok);
 }
 
 void CHeartsScoreDlg::paintEvent(QPaintEvent*)

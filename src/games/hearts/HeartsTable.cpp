@@ -18,6 +18,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/hearts/HeartsDialogs.h"
 #include "games/hearts/HeartsRemotePlayer.h"
@@ -51,40 +52,27 @@ const char* PassWord(int direction)
     }
 }
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<HeartsRules> kRuleValues[] = {
+    {"WinningScore", &HeartsRules::winningScore, 100},
+    {"DeuceLead", &HeartsRules::deuceLead, 1},
+    {"HeartsBrokenBeforeLed", &HeartsRules::heartsBrokenBeforeLed, 1},
+    {"PassOptions", &HeartsRules::passOptions, 0},
+    {"GoTo0", &HeartsRules::goTo0, 0},
+    {"ShootingAdd26", &HeartsRules::shootingAdd26, 0},
+    {"PointCardsOnFirstTrick", &HeartsRules::pointCardsOnFirstTrick, 1},
+    {"QuitAfterPoints", &HeartsRules::quitAfterPoints, 0}};
+
 } // namespace
 
 HeartsRules ReadHeartsRules()
 {
-    HeartsRules r;
-    auto read = [](const char* name, int32_t def) {
-        return static_cast<int32_t>(
-            ReadRegDword(kHeartsKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
-    };
-    r.winningScore = read("WinningScore", 100);
-    r.deuceLead = read("DeuceLead", 1);
-    r.heartsBrokenBeforeLed = read("HeartsBrokenBeforeLed", 1);
-    r.passOptions = read("PassOptions", 0);
-    r.goTo0 = read("GoTo0", 0);
-    r.shootingAdd26 = read("ShootingAdd26", 0);
-    r.pointCardsOnFirstTrick = read("PointCardsOnFirstTrick", 1);
-    r.quitAfterPoints = read("QuitAfterPoints", 0);
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kHeartsKey, kRuleValues);
 }
 
 void WriteHeartsRules(const HeartsRules& r)
 {
-    auto write = [](const char* name, int32_t v) {
-        WriteRegDword(kHeartsKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("WinningScore", r.winningScore);
-    write("DeuceLead", r.deuceLead);
-    write("HeartsBrokenBeforeLed", r.heartsBrokenBeforeLed);
-    write("PassOptions", r.passOptions);
-    write("GoTo0", r.goTo0);
-    write("ShootingAdd26", r.shootingAdd26);
-    write("PointCardsOnFirstTrick", r.pointCardsOnFirstTrick);
-    write("QuitAfterPoints", r.quitAfterPoints);
+    WriteRuleValues(kHeartsKey, r, kRuleValues);
 }
 
 CHeartsTable::CHeartsTable(CMainFrame& frame)
@@ -143,22 +131,16 @@ void CHeartsTable::NewHeartsGame()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        CHeartsRemotePlayer reader(g_remotePlayer.GetQueue());
-        HeartsRules r;
-        if (!GuestRead([&] {
+    if (!TakeNewGameRules(
+            m_rules, ReadHeartsRules,
+            [&](HeartsRules& r) {
+                CHeartsRemotePlayer reader(g_remotePlayer.GetQueue());
                 return reader.ReceiveRules(&r.winningScore, &r.deuceLead, &r.heartsBrokenBeforeLed,
                                            &r.passOptions, &r.goTo0, &r.shootingAdd26,
                                            &r.pointCardsOnFirstTrick, &r.quitAfterPoints);
-            }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadHeartsRules();
-    }
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     m_handsFaceUp = 0;
@@ -408,10 +390,7 @@ void CHeartsTable::FinishHeartsPassing()
     }
     f.SetStatusMessage(QString());
     DrawHeartsTable();
-    {
-        CInputHold hold;
-        m_ui.showPassedCards(received);
-    }
+    RunWithInputHeld([&] { m_ui.showPassedCards(received); });
     if (!Running())
         return;
     SetFirstLeader();
@@ -513,10 +492,7 @@ void CHeartsTable::EndOfHand()
     m_engine.ScoreHand();
     m_handsFaceUp = 1;
     DrawHeartsTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handsFaceUp = 0;
     if (!Running())
         return;
@@ -614,16 +590,10 @@ bool CHeartsTable::SaveHeartsGame(CBlockWriter& out)
 bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != 0)
-        return false;
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameHearts))
-        return false;
     CHeartsEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return false;
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return false;
     HeartsRules rules = m_rules;
     int32_t pointsPlayed = 0, handsFaceUp = 0, passDirection = 0, passesIn = 0;
@@ -685,10 +655,7 @@ bool CHeartsTable::ResumeHeartsGame(const std::vector<uint8_t>& file)
     f.ApplyCommonBlock(common);
     f.m_waitRemotePass = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);

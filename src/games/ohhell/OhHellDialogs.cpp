@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogPlacement.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
@@ -56,11 +57,7 @@ COhHellRulesDlg::COhHellRulesDlg(QWidget* parent, const COhHellRules& rules, boo
     (rules.zeroOptions != 0 ? m_zeroPlus : m_zeroTen)->setChecked(true);
     layout->addWidget(zero);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COhHellRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COhHellRulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 
     if (readOnly)
         for (QWidget* w : {static_cast<QWidget*>(m_starting), static_cast<QWidget*>(m_ending),
@@ -166,11 +163,7 @@ COhHellScoreDlg::COhHellScoreDlg(QWidget* parent, const COhHellEngine& engine, b
     OhHellScoreSheet(engine, m_lines);
     m_font = SheetFont(19);
     setFixedSize(480, 250);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    m_ok->adjustSize();
-    m_ok->move(240 - m_ok->width() / 2, 205 - m_ok->height());
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = AddSheetOkButton(this, 240, 205);
     if (run)
         exec();
 }

@@ -15,6 +15,7 @@
 #include "dialogs/TrumpCardDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/ohhell/OhHellDialogs.h"
 #include "games/ohhell/OhHellRemotePlayer.h"
@@ -31,30 +32,22 @@ const QString kOhHellKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\OhHell")
 constexpr int kTrickX[4] = {285, 265, 285, 305};
 constexpr int kTrickY[4] = {175, 155, 135, 155};
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<COhHellRules> kRuleValues[] = {
+    {"StartingCards", &COhHellRules::startingCards, 1},
+    {"EndingCards", &COhHellRules::endingCards, 13},
+    {"ZeroOptions", &COhHellRules::zeroOptions, 0}};
+
 } // namespace
 
 COhHellRules ReadOhHellRules()
 {
-    auto read = [](const char* name, int32_t def) {
-        return static_cast<int32_t>(
-            ReadRegDword(kOhHellKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
-    };
-    COhHellRules r;
-    r.startingCards = read("StartingCards", 1);
-    r.endingCards = read("EndingCards", 13);
-    r.zeroOptions = read("ZeroOptions", 0);
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kOhHellKey, kRuleValues);
 }
 
 void WriteOhHellRules(const COhHellRules& r)
 {
-    auto write = [](const char* name, int32_t v) {
-        WriteRegDword(kOhHellKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("StartingCards", r.startingCards);
-    write("EndingCards", r.endingCards);
-    write("ZeroOptions", r.zeroOptions);
+    WriteRuleValues(kOhHellKey, r, kRuleValues);
 }
 
 COhHellTable::COhHellTable(CMainFrame& frame)
@@ -121,20 +114,14 @@ void COhHellTable::NewOhHellGame()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        COhHellRemotePlayer reader(g_remotePlayer.GetQueue());
-        COhHellRules r;
-        if (!GuestRead([&] {
+    if (!TakeNewGameRules(
+            m_rules, ReadOhHellRules,
+            [&](COhHellRules& r) {
+                COhHellRemotePlayer reader(g_remotePlayer.GetQueue());
                 return reader.ReceiveRules(&r.startingCards, &r.endingCards, &r.zeroOptions);
-            }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadOhHellRules();
-    }
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     m_handOver = 0;
@@ -434,10 +421,7 @@ void COhHellTable::EndOfHand()
     m_engine.ScoreHand();
     m_handOver = 1;
     DrawOhHellTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handOver = 0;
     if (!Running())
         return;
@@ -512,13 +496,8 @@ void COhHellTable::DrawOhHellTrick()
         f.Surface().DrawText(textX, textY, QStringLiteral("No Trump"), font, Qt::black);
         return;
     }
-    const QString label = QStringLiteral("Trump:");
-    f.Surface().DrawText(textX, textY, label, font, Qt::black);
-    // The symbol at its place, but never over the label a wide font makes.
-    const int labelEnd = textX + CTableSurface::TextExtent(label, font).width();
-    const int size = std::max(12, f.S(12));
-    DrawSuitSymbol(f.Surface(), std::max(f.S(330), labelEnd + f.S(6)), f.S(172) + H + f.S(10), size,
-                   trump);
+    DrawSuitLabel(f, QStringLiteral("Trump:"), font, textX, textY, f.S(330), f.S(172) + H + f.S(10),
+                  trump, kTrickBoxGrey);
 }
 
 // --- Saved game ---
@@ -548,13 +527,9 @@ bool COhHellTable::ResumeOhHellGame(const std::vector<uint8_t>& file)
         return false;
     }
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameOhHell))
-        return false;
     COhHellEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return false;
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return false;
     const int32_t handOver = in.Int32();
     COhHellRules rules;
@@ -614,10 +589,7 @@ bool COhHellTable::ResumeOhHellGame(const std::vector<uint8_t>& file)
     f.ApplyCommonBlock(common);
     f.m_waitRemoteBid = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
     if (!ResumeTable()) {

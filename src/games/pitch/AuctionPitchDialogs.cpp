@@ -15,6 +15,7 @@
 
 #include "app/AppGlobals.h"
 #include "dialogs/DialogPlacement.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
@@ -70,11 +71,7 @@ CAuctionPitchRulesDlg::CAuctionPitchRulesDlg(QWidget* parent, const CPitchRules&
     m_minimum = check("Maker must bid at least 2", rules.minimumBid);
     m_stick = check("Stick it to the dealer", rules.stickDealer);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAuctionPitchRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAuctionPitchRulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 
     if (readOnly) {
         for (QRadioButton* r : m_score)
@@ -205,11 +202,7 @@ CAuctionPitchScoreDlg::CAuctionPitchScoreDlg(QWidget* parent, const CAuctionPitc
     setWindowTitle(QStringLiteral("Score"));
     m_font = SheetFont(19);
     setFixedSize(475, 270);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    m_ok->adjustSize();
-    m_ok->move(240 - m_ok->width() / 2, 205 - m_ok->height());
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = AddSheetOkButton(this, 240, 205);
     if (run)
         exec();
 }

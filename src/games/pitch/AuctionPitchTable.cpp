@@ -11,6 +11,7 @@
 #include "dialogs/MessageBox.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/pitch/AuctionPitchDialogs.h"
 #include "games/pitch/AuctionPitchRemotePlayer.h"
@@ -28,36 +29,24 @@ const QString kPitchKey = QStringLiteral("SOFTWARE\\Quorvex\\Vantrell\\AuctionPi
 constexpr int kTrickX[4] = {290, 270, 290, 310};
 constexpr int kTrickY[4] = {180, 160, 140, 160};
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<CPitchRules> kRuleValues[] = {{"WinningScore", &CPitchRules::winningScore, 7},
+                                                  {"LowestDealt", &CPitchRules::lowestDealt, 0},
+                                                  {"Smudge", &CPitchRules::smudge, 0},
+                                                  {"DealerMatch", &CPitchRules::dealerMatch, 0},
+                                                  {"MinimumBid", &CPitchRules::minimumBid, 0},
+                                                  {"StickDealer", &CPitchRules::stickDealer, 0}};
+
 } // namespace
 
 CPitchRules ReadAuctionPitchRules()
 {
-    CPitchRules r;
-    auto read = [](const char* name, int32_t def) {
-        return static_cast<int32_t>(
-            ReadRegDword(kPitchKey, QString::fromLatin1(name), static_cast<uint32_t>(def)));
-    };
-    r.winningScore = read("WinningScore", 7);
-    r.lowestDealt = read("LowestDealt", 0);
-    r.smudge = read("Smudge", 0);
-    r.dealerMatch = read("DealerMatch", 0);
-    r.minimumBid = read("MinimumBid", 0);
-    r.stickDealer = read("StickDealer", 0);
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kPitchKey, kRuleValues);
 }
 
 void WriteAuctionPitchRules(const CPitchRules& r)
 {
-    auto write = [](const char* name, int32_t v) {
-        WriteRegDword(kPitchKey, QString::fromLatin1(name), static_cast<uint32_t>(v));
-    };
-    write("LowestDealt", r.lowestDealt);
-    write("Smudge", r.smudge);
-    write("DealerMatch", r.dealerMatch);
-    write("WinningScore", r.winningScore);
-    write("MinimumBid", r.minimumBid);
-    write("StickDealer", r.stickDealer);
+    WriteRuleValues(kPitchKey, r, kRuleValues);
 }
 
 CAuctionPitchTable::CAuctionPitchTable(CMainFrame& frame)
@@ -115,21 +104,15 @@ void CAuctionPitchTable::NewAuctionPitchGame()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        CAuctionPitchRemotePlayer reader(g_remotePlayer.GetQueue());
-        CPitchRules r;
-        if (!GuestRead([&] {
+    if (!TakeNewGameRules(
+            m_rules, ReadAuctionPitchRules,
+            [&](CPitchRules& r) {
+                CAuctionPitchRemotePlayer reader(g_remotePlayer.GetQueue());
                 return -reader.ReceiveRules(&r.winningScore, &r.lowestDealt, &r.smudge,
                                             &r.dealerMatch, &r.minimumBid, &r.stickDealer);
-            }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadAuctionPitchRules();
-    }
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     m_showAll = 0;
@@ -336,10 +319,7 @@ void CAuctionPitchTable::PassedOut()
     m_showAll = 0;
     // Not the last seat's "Waiting for ..." while the box waits for the player.
     f.SetStatusMessage(QStringLiteral("Passed out."));
-    {
-        CInputHold hold;
-        m_ui.message(QStringLiteral("Passed out."));
-    }
+    RunWithInputHeld([&] { m_ui.message(QStringLiteral("Passed out.")); });
     if (!Running())
         return;
     // The same dealer deals again.
@@ -460,10 +440,7 @@ void CAuctionPitchTable::EndOfHand()
     m_showAll = 1;
     DrawAuctionPitchTable();
     f.FlushDirtyRects();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_showAll = 0;
     if (!Running())
         return;
@@ -550,19 +527,8 @@ void CAuctionPitchTable::DrawAuctionPitchTrick()
         return;
     QFont font;
     font.setPixelSize(std::max(1, f.S(14)));
-    const QString label = QStringLiteral("Trump:");
-    const int labelX = f.S(285);
-    f.Surface().DrawText(labelX, f.S(175 + 10) + H, label, font, QColor(0, 0, 0));
-    // The symbol at its scaled size on a white tile, clear of the label whatever width
-    // the machine's font gives it.
-    const int size = std::max(12, f.S(12));
-    const int pad = std::max(1, size / 8);
-    const int labelRight = labelX + CTableSurface::TextExtent(label, font).width();
-    const int x = std::max(f.S(335), labelRight + std::max(4, f.S(4)) + pad);
-    const int y = f.S(176 + 10) + H;
-    f.Surface().FillRect(QRect(x - pad, y - pad, size + 2 * pad, size + 2 * pad),
-                         QColor(255, 255, 255));
-    DrawSuitSymbol(f.Surface(), x, y, size, trump);
+    DrawSuitLabel(f, QStringLiteral("Trump:"), font, f.S(285), f.S(175 + 10) + H, f.S(335),
+                  f.S(176 + 10) + H, trump);
 }
 
 // --- Saved game ---
@@ -585,16 +551,10 @@ bool CAuctionPitchTable::SaveAuctionPitchGame(CBlockWriter& out)
 bool CAuctionPitchTable::ResumeAuctionPitchGame(const std::vector<uint8_t>& file)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != 0)
-        return false;
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameAuctionPitch))
-        return false;
     CAuctionPitchEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return false;
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return false;
     CPitchRules rules;
     int32_t showAll = 0;
@@ -651,10 +611,7 @@ bool CAuctionPitchTable::ResumeAuctionPitchGame(const std::vector<uint8_t>& file
     f.ApplyCommonBlock(common);
     f.m_waitRemoteBid = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
     if (!ResumeTable()) {

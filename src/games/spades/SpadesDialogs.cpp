@@ -17,6 +17,7 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "frame/MainFrame.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
@@ -36,11 +37,8 @@ CSpadesRulesDlg::CSpadesRulesDlg(QWidget* parent, const SpadesRules& rules, bool
     setWindowTitle(QStringLiteral("Spades Rules"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* scoreRow = new QHBoxLayout;
-    scoreRow->addWidget(new QLabel(QStringLiteral("Winning Score:"), this));
-    m_score = new QLineEdit(QString::number(rules.winningScore), this);
-    scoreRow->addWidget(m_score);
-    layout->addLayout(scoreRow);
+    m_score =
+        AddWinningScoreRow(this, layout, QStringLiteral("Winning Score:"), rules.winningScore);
 
     m_team = new QCheckBox(QStringLiteral("Team Play"), this);
     m_team->setChecked(rules.teamPlay == 1);
@@ -65,11 +63,7 @@ CSpadesRulesDlg::CSpadesRulesDlg(QWidget* parent, const SpadesRules& rules, bool
     m_minimum[rules.minimumBid == 1 ? 1 : rules.minimumBid == 2 ? 2 : 0]->setChecked(true);
     m_nil[rules.nilOptions == 0 ? 0 : rules.nilOptions == 1 ? 1 : 2]->setChecked(true);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSpadesRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSpadesRulesDlg::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 
     if (readOnly)
         for (int id : {1008, 1026, 1048, 1044, 1042, 1049, 1045, 1046, 1047})
@@ -104,15 +98,9 @@ QWidget* CSpadesRulesDlg::Control(int id) const
 
 void CSpadesRulesDlg::accept()
 {
-    // Not a number reads as 0, which is refused like any score out of range.
-    bool ok = false;
-    int score = m_score->text().trimmed().toInt(&ok);
-    if (!ok)
-        score = 0;
-    if (score < 1 || score > 10000) {
-        ShowMessageBox(QStringLiteral("Only scores between 1 and 10000 are allowed."));
+    const int score = WinningScoreIn(m_score);
+    if (!WinningScoreAllowed(score))
         return;
-    }
     SpadesRules r;
     r.winningScore = score;
     r.teamPlay = m_team->isChecked() ? 1 : 0;
@@ -250,11 +238,7 @@ CSpadesScoreDlg::CSpadesScoreDlg(QWidget* parent, const CSpadesEngine& engine, b
     setWindowTitle(QStringLiteral("Score"));
     m_font = SheetFont(19);
     setFixedSize(480, 250);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    m_ok->adjustSize();
-    m_ok->move(240 - m_ok->width() / 2, 205 - m_ok->height());
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = AddSheetOkButton(this, 240, 205);
     if (run)
         exec();
 }

@@ -14,6 +14,7 @@
 #include "dialogs/PassedCardsDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/spades/SpadesDialogs.h"
 #include "games/spades/SpadesRemotePlayer.h"
@@ -40,34 +41,22 @@ const QRect kPanelBoxes[4] = {
 const QString kSelectPass = QStringLiteral("Select 3 cards to pass across to your partner.");
 
 // The rule values under the Spades key, with their defaults.
-struct RuleValue
-{
-    const char* name;
-    int32_t SpadesRules::*field;
-    int32_t byDefault;
-};
-constexpr RuleValue kRuleValues[] = {{"TeamPlay", &SpadesRules::teamPlay, 1},
-                                     {"WinningScore", &SpadesRules::winningScore, 500},
-                                     {"MinimumBid", &SpadesRules::minimumBid, 1},
-                                     {"SpadeOnFirst", &SpadesRules::spadeOnFirst, 0},
-                                     {"NilOptions", &SpadesRules::nilOptions, 0}};
+constexpr RuleValue<SpadesRules> kRuleValues[] = {{"TeamPlay", &SpadesRules::teamPlay, 1},
+                                                  {"WinningScore", &SpadesRules::winningScore, 500},
+                                                  {"MinimumBid", &SpadesRules::minimumBid, 1},
+                                                  {"SpadeOnFirst", &SpadesRules::spadeOnFirst, 0},
+                                                  {"NilOptions", &SpadesRules::nilOptions, 0}};
 
 } // namespace
 
 SpadesRules ReadSpadesRules()
 {
-    SpadesRules r;
-    for (const RuleValue& v : kRuleValues)
-        r.*v.field = static_cast<int32_t>(ReadRegDword(kSpadesKey, QString::fromLatin1(v.name),
-                                                       static_cast<uint32_t>(v.byDefault)));
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kSpadesKey, kRuleValues);
 }
 
 void WriteSpadesRules(const SpadesRules& r)
 {
-    for (const RuleValue& v : kRuleValues)
-        WriteRegDword(kSpadesKey, QString::fromLatin1(v.name), static_cast<uint32_t>(r.*v.field));
+    WriteRuleValues(kSpadesKey, r, kRuleValues);
 }
 
 CSpadesTable::CSpadesTable(CMainFrame& frame)
@@ -154,20 +143,14 @@ void CSpadesTable::NewSpadesGame()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        SpadesRules r;
-        if (!GuestRead([&r] {
+    if (!TakeNewGameRules(
+            m_rules, ReadSpadesRules,
+            [&](SpadesRules& r) {
                 return g_spadesRemotePlayer.ReceiveRules(
                     &r.winningScore, &r.teamPlay, &r.minimumBid, &r.spadeOnFirst, &r.nilOptions);
-            }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadSpadesRules();
-    }
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     m_handOver = 0;
@@ -550,10 +533,7 @@ void CSpadesTable::FinishExchange()
         m_engine.GetPlayer(2)->TakeReceivedCards();
         f.SetStatusMessage(QString());
         DrawSpadesTable();
-        {
-            CInputHold hold;
-            m_ui.showPassedCards(received);
-        }
+        RunWithInputHeld([&] { m_ui.showPassedCards(received); });
         if (!Running())
             return;
     }
@@ -671,10 +651,7 @@ void CSpadesTable::EndOfHand()
     m_handOver = 1;
     DrawSpadesTable();
     f.FlushDirtyRects();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handOver = 0;
     if (!Running())
         return;
@@ -772,16 +749,10 @@ bool CSpadesTable::SaveSpadesGame(CBlockWriter& out)
 bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != 0)
-        return false;
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameSpades))
-        return false;
     CSpadesEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return false;
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return false;
     SpadesRules rules;
     const int32_t handOver = in.Int32();
@@ -878,10 +849,7 @@ bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
     f.m_waitRemoteBid = false;
     f.m_waitRemotePass = false;
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode, pass = f.m_passMode;
     int selected[13];
     std::copy(std::begin(f.m_selected), std::end(f.m_selected), selected);

@@ -12,6 +12,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
+#include "games/common/DialogPieces.h"
 #include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 
@@ -20,23 +21,13 @@ CWhistRulesDlg::CWhistRulesDlg(QWidget* parent, const WhistRules& rules, bool re
 {
     setWindowTitle(QStringLiteral("Whist Rules"));
     auto* layout = new QVBoxLayout(this);
-    auto* scoreRow = new QHBoxLayout;
-    scoreRow->addWidget(new QLabel(QStringLiteral("Winning Score:"), this));
-    m_score = new QLineEdit(QString::number(rules.winningScore), this);
-    scoreRow->addWidget(m_score);
-    layout->addLayout(scoreRow);
+    m_score =
+        AddWinningScoreRow(this, layout, QStringLiteral("Winning Score:"), rules.winningScore);
     m_teamPlay = new QCheckBox(QStringLiteral("Team Play"), this);
     m_teamPlay->setChecked(rules.teamPlay != 0);
     layout->addWidget(m_teamPlay);
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CWhistRulesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CWhistRulesDlg::reject);
-    layout->addWidget(buttons);
-    if (readOnly) {
-        m_score->setEnabled(false);
-        m_teamPlay->setEnabled(false);
-    }
+    AddOkCancel(this, layout);
+    SetReadOnly(readOnly, {m_score, m_teamPlay});
     if (parent)
         CentreOnMainWindow(this);
 }
@@ -55,15 +46,9 @@ QWidget* CWhistRulesDlg::Control(int id) const
 
 void CWhistRulesDlg::accept()
 {
-    // Not a number reads as 0, which is refused like any score out of range.
-    bool ok = false;
-    int score = m_score->text().trimmed().toInt(&ok);
-    if (!ok)
-        score = 0;
-    if (score < 1 || score > 10000) {
-        ShowMessageBox(QStringLiteral("Only scores between 1 and 10000 are allowed."));
+    const int score = WinningScoreIn(m_score);
+    if (!WinningScoreAllowed(score))
         return;
-    }
     m_rules.winningScore = score;
     m_rules.teamPlay = m_teamPlay->isChecked() ? 1 : 0;
     QDialog::accept();
@@ -124,11 +109,7 @@ CWhistScoreDlg::CWhistScoreDlg(QWidget* parent, const CWhistEngine& engine, QWid
     m_texts = WhistScoreSheet(names, tricks, hand, totals, engine.GetTeamPlay() != 0);
     m_font = SheetFont(19);
     setFixedSize(480, 250);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    m_ok->adjustSize();
-    m_ok->move(240 - m_ok->width() / 2, 205 - m_ok->height());
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = AddSheetOkButton(this, 240, 205);
     if (run)
         exec();
 }
@@ -136,9 +117,7 @@ CWhistScoreDlg::CWhistScoreDlg(QWidget* parent, const CWhistEngine& engine, QWid
 void CWhistScoreDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_centreOn)
-        CentreOnMainWindow(this);
-    PointToWidgetCentre(m_ok, true);
+    PlaceShownSheet(this, m_centreOn, m_ok);
 }
 
 void CWhistScoreDlg::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@
 #include "dialogs/TrumpCardDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/SavedGame.h"
+#include "games/common/RegistryRules.h"
 #include "games/common/TableDrawing.h"
 #include "games/spades/SpadesSaveCheck.h"
 #include "games/whist/WhistDialogs.h"
@@ -26,7 +27,6 @@
 #include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
 #include "platform/Settings.h"
-#include "platform/Surface.h"
 #include "platform/Waits.h"
 
 namespace {
@@ -51,22 +51,20 @@ int TrumpPhrase(int suit)
     }
 }
 
+// The rules values under the key, with their defaults.
+constexpr RuleValue<WhistRules> kRuleValues[] = {{"TeamPlay", &WhistRules::teamPlay, 1},
+                                                 {"WinningScore", &WhistRules::winningScore, 7}};
+
 } // namespace
 
 WhistRules ReadWhistRules()
 {
-    WhistRules r;
-    r.teamPlay = static_cast<int32_t>(ReadRegDword(kWhistKey, QStringLiteral("TeamPlay"), 1));
-    r.winningScore =
-        static_cast<int32_t>(ReadRegDword(kWhistKey, QStringLiteral("WinningScore"), 7));
-    r.Normalise();
-    return r;
+    return ReadRuleValues(kWhistKey, kRuleValues);
 }
 
 void WriteWhistRules(const WhistRules& r)
 {
-    WriteRegDword(kWhistKey, QStringLiteral("TeamPlay"), static_cast<uint32_t>(r.teamPlay));
-    WriteRegDword(kWhistKey, QStringLiteral("WinningScore"), static_cast<uint32_t>(r.winningScore));
+    WriteRuleValues(kWhistKey, r, kRuleValues);
 }
 
 CWhistTable::CWhistTable(CMainFrame& frame)
@@ -133,18 +131,13 @@ void CWhistTable::NewWhistGame()
     CMainFrame& f = Frame();
     if (f.m_gameKind != 0)
         return;
-    if (f.m_guest) {
-        WhistRules r;
-        if (!GuestRead(
-                [&r] { return g_whistRemotePlayer.ReceiveRules(&r.winningScore, &r.teamPlay); }))
-            return;
-        r.Normalise();
-        m_rules = r;
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    } else {
-        m_rules = ReadWhistRules();
-    }
+    if (!TakeNewGameRules(
+            m_rules, ReadWhistRules,
+            [&](WhistRules& r) {
+                return g_whistRemotePlayer.ReceiveRules(&r.winningScore, &r.teamPlay);
+            },
+            m_ui.showRulesReadOnly))
+        return;
     f.m_faceUp[0] = 1;
     f.m_faceUp[1] = f.m_faceUp[2] = f.m_faceUp[3] = 0;
     m_handOver = 0;
@@ -224,10 +217,7 @@ void CWhistTable::AnnounceTrump()
     if (dealer != 0)
         m_ui.say(dealer, m_engine.GetPlayer(dealer)->GetCharacter(),
                  TrumpPhrase(m_engine.GetTrump()), 3, true);
-    {
-        CInputHold hold;
-        m_ui.showTrumpCard(m_trumpCard);
-    }
+    RunWithInputHeld([&] { m_ui.showTrumpCard(m_trumpCard); });
     if (dealer != 0)
         m_ui.hideBalloon(dealer);
 }
@@ -320,10 +310,7 @@ void CWhistTable::EndOfHand()
     m_engine.ScoreHand();
     m_handOver = 1;
     DrawWhistTable();
-    {
-        CInputHold hold;
-        m_ui.showScoreSheet();
-    }
+    RunWithInputHeld(m_ui.showScoreSheet);
     m_handOver = 0;
     if (!Running())
         return;
@@ -401,13 +388,8 @@ void CWhistTable::DrawWhistTrick()
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(15);
-    const QString label = QStringLiteral("Trump:");
-    const int textX = f.S(280);
-    f.Surface().DrawText(textX, f.S(170) + f.S(10) + H, label, font, QColor(0, 0, 0));
-    // The symbol grows with the table, and never lands on the label a wide font makes.
-    const int labelEnd = textX + CTableSurface::TextExtent(label, font).width();
-    DrawSuitSymbol(f.Surface(), std::max(f.S(330), labelEnd + f.S(6)), f.S(172) + f.S(10) + H,
-                   std::max(12, f.S(12)), m_engine.GetTrump());
+    DrawSuitLabel(f, QStringLiteral("Trump:"), font, f.S(280), f.S(170) + f.S(10) + H, f.S(330),
+                  f.S(172) + f.S(10) + H, m_engine.GetTrump());
 }
 
 // --- Saved game ---
@@ -430,16 +412,10 @@ bool CWhistTable::SaveWhistGame(CBlockWriter& out)
 bool CWhistTable::ResumeWhistGame(const std::vector<uint8_t>& file)
 {
     CMainFrame& f = Frame();
-    if (f.m_gameKind != 0)
-        return false;
     CBlockReader in(file);
-    if (!ReadSavedGameHeader(in, kGameWhist))
-        return false;
     CWhistEngine engine(theDeck(), theRandom());
-    if (!engine.Load(in))
-        return false;
     CommonTableBlock common;
-    if (!ReadCommonBlock(in, common))
+    if (!ReadSavedGameStart(in, engine, common))
         return false;
     const int32_t handOver = in.Int32();
     WhistRules rules;
@@ -482,10 +458,7 @@ bool CWhistTable::ResumeWhistGame(const std::vector<uint8_t>& file)
     m_trumpCard = kEmptyCard;
     f.ApplyCommonBlock(common);
     f.m_waitRemotePlay = false;
-    {
-        CInputHold hold;
-        m_ui.showRulesReadOnly(m_rules);
-    }
+    RunWithInputHeld([&] { m_ui.showRulesReadOnly(m_rules); });
     const bool pick = f.m_pickMode;
     f.m_pickMode = false;
     if (!ResumeTable())

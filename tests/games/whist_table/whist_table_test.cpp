@@ -1,5 +1,4 @@
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 
 #include "characters/Phrases.h"
@@ -386,16 +385,24 @@ TEST_F(WhistTableTest, TrickAreaShowsTheTrumpSymbolBesideItsLabel)
     ASSERT_GE(trump, 0);
     const QImage image = f.Surface().BackBuffer().Image().convertToFormat(QImage::Format_RGB32);
     const int H = f.Scale().cardH;
-    // The middle row of every symbol is solid; the symbol sits at x 330, or further right
-    // when the label's font draws wider.
-    const int size = std::max(12, f.S(12));
-    const int row = f.S(172) + f.S(10) + H + size / 2;
-    const QColor table = image.pixelColor(f.S(330) + f.S(60), row);
-    // From the right, past the label: the symbol's right edge, then a little inside it.
-    int edge = f.S(330) + f.S(40);
-    while (edge > f.S(330) && image.pixelColor(edge, row) == table)
-        --edge;
-    const QColor symbol = image.pixelColor(edge - size / 4, row);
+    // The middle row of every symbol is solid. The symbol stands on its light tile, right
+    // of the label and parted from it by the table, however wide the font draws "Trump:".
+    const int y = f.S(172) + f.S(10) + H + 5;
+    const QColor table = image.pixelColor(f.S(330) + 50, y);
+    int lastLabelInk = -1, tileStart = -1;
+    for (int x = f.S(280); x < f.S(380) && tileStart < 0; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.lightness() > 200)
+            tileStart = x;
+        else if (c != table)
+            lastLabelInk = x;
+    }
+    ASSERT_GT(tileStart, 0);
+    EXPECT_GE(tileStart - lastLabelInk, 3);
+    QColor symbol = table;
+    for (int x = tileStart; x < tileStart + 14 && symbol == table; ++x)
+        if (image.pixelColor(x, y).lightness() <= 200)
+            symbol = image.pixelColor(x, y);
     EXPECT_NE(symbol, table);
     if (trump == kDiamonds || trump == kHearts) {
         EXPECT_GT(symbol.red(), 150);
