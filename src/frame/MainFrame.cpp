@@ -135,6 +135,13 @@ bool CMainFrame::CheckColorDepth() const
 
 bool CMainFrame::StartUp(const StartUpOptions& options)
 {
+    // The defaults, the roster and the name reach the file in one write once the program
+    // waits for the player, not on the way to the first window.
+    struct WritesHeld
+    {
+        WritesHeld() { HoldSettingsWrites(true); }
+        ~WritesHeld() { HoldSettingsWrites(false); }
+    } held;
     if (!CheckColorDepth()) {
         ShowMessageBox(QStringLiteral("You need to be in at least 256 color mode to play."));
         m_exitCode = 1;
@@ -241,7 +248,7 @@ bool CMainFrame::AskPlayerName()
 
 bool CMainFrame::SetupDisplaySize()
 {
-    const PictureLoadResult loaded = LoadTableBitmaps(g_pictures, g_bitmapsFolder, m_displaySize);
+    const PictureLoadResult loaded = LoadStartPictures(g_pictures, g_bitmapsFolder, m_displaySize);
     if (!loaded.ok) {
         ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
         return false;
@@ -262,6 +269,19 @@ bool CMainFrame::SetupDisplaySize()
     return true;
 }
 
+bool CMainFrame::EnsureTablePictures()
+{
+    if (g_pictures.complete)
+        return true;
+    const PictureLoadResult loaded = EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
+    if (loaded.ok)
+        return true;
+    ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+    m_exitCode = 1;
+    OnExit();
+    return false;
+}
+
 void CMainFrame::AddDirtyRect(const QRect& rect)
 {
     if (HasSurface())
@@ -276,17 +296,20 @@ void CMainFrame::FlushDirtyRects()
 
 void CMainFrame::DrawCardFace(double x, double y, CCard card)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     ::DrawCardFace(*m_surface, g_pictures, x, y, card);
 }
 
 void CMainFrame::DrawCardBack(int back, double x, double y)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     ::DrawCardBack(*m_surface, g_pictures, back, x, y);
 }
 
 bool CMainFrame::AnimateCardFace(double x0, double y0, double x1, double y1, CCard card,
                                  bool leaveDrawn)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     return ::AnimateCardFace(*m_surface, g_pictures, m_animationRate, x0, y0, x1, y1, card,
                              leaveDrawn);
 }
@@ -294,6 +317,7 @@ bool CMainFrame::AnimateCardFace(double x0, double y0, double x1, double y1, CCa
 bool CMainFrame::AnimateCardBack(int back, double x0, double y0, double x1, double y1,
                                  bool leaveDrawn)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     return ::AnimateCardBack(*m_surface, g_pictures, m_animationRate, back, x0, y0, x1, y1,
                              leaveDrawn);
 }
@@ -307,6 +331,7 @@ HandLayout CMainFrame::LayoutHand(int seat, int count) const
 
 void CMainFrame::DrawHand(const CPlayer& player, int seat, bool showDealt)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     HandPaint how;
     how.gameKind = m_gameKind;
     how.passMode = m_passMode;

@@ -219,6 +219,9 @@ private:
     friend class CFrameNetwork;
 
     bool SetupDisplaySize();
+    // The table pictures beyond the first back, read before the first game or card-back
+    // dialog draws; a missing one ends the program as at start-up.
+    bool EnsureTablePictures();
     QString FindMissingTableBitmap() const;
     bool CheckColorDepth() const;
     Preferences ApplyPreferences();
