@@ -100,9 +100,6 @@ CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
     m_messagePane->setTextFormat(Qt::PlainText);
     m_dealerPane->setTextFormat(Qt::PlainText);
     m_dealerPane->setFixedWidth(250);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(m_messagePane, 1);
-    statusBar()->addPermanentWidget(m_dealerPane);
     SetDealerText(QString());
 
     for (int kind = 1; kind <= kGameKinds; ++kind)
@@ -182,6 +179,9 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
     PlayAviFile(this, QStringLiteral("ZLMLIK30.AVI"));
+    // The status bar measures its font, and loading the font database would hold up the
+    // first window, the video, which shows no text.
+    BuildStatusBar();
     if (m_voicesOn)
         StartVoices(g_wavesFolder);
     if (m_musicMode != 0)
@@ -257,9 +257,8 @@ bool CMainFrame::SetupDisplaySize()
     m_statusFont.setStyleHint(QFont::Serif);
     m_statusFont.setBold(true);
     m_statusFont.setPixelSize(m_scale.statusFontPx);
-    statusBar()->setFont(m_statusFont);
-    m_messagePane->setFont(m_statusFont);
-    m_dealerPane->setFont(m_statusFont);
+    if (m_statusBarBuilt)
+        ApplyStatusFont();
     setFixedSize(m_scale.width, m_scale.height);
     const ButtonPlace home = ActionButtonHome(m_scale);
     m_passButton->setGeometry(home.x, home.y, home.w, home.h);
@@ -267,6 +266,25 @@ bool CMainFrame::SetupDisplaySize()
         return false;
     m_tableView->SetSurface(m_surface.get());
     return true;
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    if (m_statusBarBuilt)
+        return;
+    m_statusBarBuilt = true;
+    // The font first: the bar takes its height from the panes as they are added.
+    ApplyStatusFont();
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_messagePane, 1);
+    statusBar()->addPermanentWidget(m_dealerPane);
+}
+
+void CMainFrame::ApplyStatusFont()
+{
+    statusBar()->setFont(m_statusFont);
+    m_messagePane->setFont(m_statusFont);
+    m_dealerPane->setFont(m_statusFont);
 }
 
 bool CMainFrame::EnsureTablePictures()
