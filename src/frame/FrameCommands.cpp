@@ -135,6 +135,8 @@ void CMainFrame::OnCommand(int id)
 void CMainFrame::StartGame(int kind)
 {
     if (CGameTable* table = Table(kind)) {
+        if (!EnsureTablePictures())
+            return;
         table->NewGame();
         return;
     }
@@ -284,6 +286,8 @@ void CMainFrame::OpenSavedGame(const QString& path)
                            .arg(QString::fromLatin1(kGameNames[kind - 1])));
         return;
     }
+    if (!EnsureTablePictures())
+        return;
     if (!table->ResumeGame(bytes))
         ShowMessageBox(
             QStringLiteral("The saved game %1 is damaged and cannot be played.").arg(path));
@@ -323,6 +327,8 @@ void CMainFrame::OnOptionCommand(int id)
         ChooseColor(false);
         break;
     case ID_CARD_BACK: {
+        if (!EnsureTablePictures())
+            break;
         const CCardBackDlg dialog(m_cardBack, this);
         const int chosen = dialog.GetBack();
         const bool changed = chosen != m_cardBack;

@@ -100,9 +100,6 @@ CMainFrame::CMainFrame(CGameRegistry& registry) : m_registry(registry)
     m_messagePane->setTextFormat(Qt::PlainText);
     m_dealerPane->setTextFormat(Qt::PlainText);
     m_dealerPane->setFixedWidth(250);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(m_messagePane, 1);
-    statusBar()->addPermanentWidget(m_dealerPane);
     SetDealerText(QString());
 
     for (int kind = 1; kind <= kGameKinds; ++kind)
@@ -135,6 +132,13 @@ bool CMainFrame::CheckColorDepth() const
 
 bool CMainFrame::StartUp(const StartUpOptions& options)
 {
+    // The defaults, the roster and the name reach the file in one write once the program
+    // waits for the player, not on the way to the first window.
+    struct WritesHeld
+    {
+        WritesHeld() { HoldSettingsWrites(true); }
+        ~WritesHeld() { HoldSettingsWrites(false); }
+    } held;
     if (!CheckColorDepth()) {
         ShowMessageBox(QStringLiteral("You need to be in at least 256 color mode to play."));
         m_exitCode = 1;
@@ -175,6 +179,9 @@ bool CMainFrame::StartUp(const StartUpOptions& options)
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
     PlayAviFile(this, QStringLiteral("ZLMLIK30.AVI"));
+    // The status bar measures its font, and loading the font database would hold up the
+    // first window, the video, which shows no text.
+    BuildStatusBar();
     if (m_voicesOn)
         StartVoices(g_wavesFolder);
     if (m_musicMode != 0)
@@ -241,7 +248,7 @@ bool CMainFrame::AskPlayerName()
 
 bool CMainFrame::SetupDisplaySize()
 {
-    const PictureLoadResult loaded = LoadTableBitmaps(g_pictures, g_bitmapsFolder, m_displaySize);
+    const PictureLoadResult loaded = LoadStartPictures(g_pictures, g_bitmapsFolder, m_displaySize);
     if (!loaded.ok) {
         ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
         return false;
@@ -250,9 +257,8 @@ bool CMainFrame::SetupDisplaySize()
     m_statusFont.setStyleHint(QFont::Serif);
     m_statusFont.setBold(true);
     m_statusFont.setPixelSize(m_scale.statusFontPx);
-    statusBar()->setFont(m_statusFont);
-    m_messagePane->setFont(m_statusFont);
-    m_dealerPane->setFont(m_statusFont);
+    if (m_statusBarBuilt)
+        ApplyStatusFont();
     setFixedSize(m_scale.width, m_scale.height);
     const ButtonPlace home = ActionButtonHome(m_scale);
     m_passButton->setGeometry(home.x, home.y, home.w, home.h);
@@ -260,6 +266,38 @@ bool CMainFrame::SetupDisplaySize()
         return false;
     m_tableView->SetSurface(m_surface.get());
     return true;
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    if (m_statusBarBuilt)
+        return;
+    m_statusBarBuilt = true;
+    // The font first: the bar takes its height from the panes as they are added.
+    ApplyStatusFont();
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_messagePane, 1);
+    statusBar()->addPermanentWidget(m_dealerPane);
+}
+
+void CMainFrame::ApplyStatusFont()
+{
+    statusBar()->setFont(m_statusFont);
+    m_messagePane->setFont(m_statusFont);
+    m_dealerPane->setFont(m_statusFont);
+}
+
+bool CMainFrame::EnsureTablePictures()
+{
+    if (g_pictures.complete)
+        return true;
+    const PictureLoadResult loaded = EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
+    if (loaded.ok)
+        return true;
+    ShowMessageBox(QStringLiteral("Unable to find bitmap %1.").arg(loaded.missingPath));
+    m_exitCode = 1;
+    OnExit();
+    return false;
 }
 
 void CMainFrame::AddDirtyRect(const QRect& rect)
@@ -276,17 +314,20 @@ void CMainFrame::FlushDirtyRects()
 
 void CMainFrame::DrawCardFace(double x, double y, CCard card)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     ::DrawCardFace(*m_surface, g_pictures, x, y, card);
 }
 
 void CMainFrame::DrawCardBack(int back, double x, double y)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     ::DrawCardBack(*m_surface, g_pictures, back, x, y);
 }
 
 bool CMainFrame::AnimateCardFace(double x0, double y0, double x1, double y1, CCard card,
                                  bool leaveDrawn)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     return ::AnimateCardFace(*m_surface, g_pictures, m_animationRate, x0, y0, x1, y1, card,
                              leaveDrawn);
 }
@@ -294,6 +335,7 @@ bool CMainFrame::AnimateCardFace(double x0, double y0, double x1, double y1, CCa
 bool CMainFrame::AnimateCardBack(int back, double x0, double y0, double x1, double y1,
                                  bool leaveDrawn)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     return ::AnimateCardBack(*m_surface, g_pictures, m_animationRate, back, x0, y0, x1, y1,
                              leaveDrawn);
 }
@@ -307,6 +349,7 @@ HandLayout CMainFrame::LayoutHand(int seat, int count) const
 
 void CMainFrame::DrawHand(const CPlayer& player, int seat, bool showDealt)
 {
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     HandPaint how;
     how.gameKind = m_gameKind;
     how.passMode = m_passMode;

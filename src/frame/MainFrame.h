@@ -219,6 +219,11 @@ private:
     friend class CFrameNetwork;
 
     bool SetupDisplaySize();
+    void BuildStatusBar();
+    void ApplyStatusFont();
+    // The table pictures beyond the first back, read before the first game or card-back
+    // dialog draws; a missing one ends the program as at start-up.
+    bool EnsureTablePictures();
     QString FindMissingTableBitmap() const;
     bool CheckColorDepth() const;
     Preferences ApplyPreferences();
@@ -264,6 +269,7 @@ private:
     QPushButton* m_passButton = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_dealerPane = nullptr;
+    bool m_statusBarBuilt = false;
     QFont m_statusFont;
     QString m_statusText;
     QString m_dealerText;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
+#include <string>
+#include <vector>
 
 CTablePictures g_pictures;
 
@@ -96,7 +98,44 @@ PictureLoadResult LoadTableBitmaps(CTablePictures& pictures, const QString& fold
         load(pictures.cribBoards[i], CribBoardFileName(i + 1, size));
     for (int i = 0; i < 2; ++i)
         load(pictures.cribPegs[i], CribPegFileName(i + 1, size));
+    pictures.complete = result.ok;
     return result;
+}
+
+PictureLoadResult LoadStartPictures(CTablePictures& pictures, const QString& folder, int size)
+{
+    PictureLoadResult result;
+    LoadSuitSymbols();
+    if (size < 0 || size > 2)
+        return result;
+    pictures.scale = DisplayScale::ForSize(size);
+    pictures.complete = false;
+    std::vector<std::string> names{FaceSheetFileName(size)};
+    for (int i = 0; i < 16; ++i)
+        names.push_back(CardBackFileName(i + 1, size));
+    for (int i = 0; i < 3; ++i)
+        names.push_back(CribBoardFileName(i + 1, size));
+    for (int i = 0; i < 2; ++i)
+        names.push_back(CribPegFileName(i + 1, size));
+    // A missing file still ends the start, as when every picture was read here.
+    for (const std::string& name : names) {
+        const QString qname = QString::fromStdString(name);
+        if (FindPictureFile(folder, qname).isEmpty()) {
+            result.ok = false;
+            result.missingPath = QDir(folder).filePath(qname);
+            return result;
+        }
+    }
+    result.ok = LoadPicture(pictures.cardBacks[0], folder, QString::fromStdString(names[1]),
+                            &result.missingPath);
+    return result;
+}
+
+PictureLoadResult EnsureTableBitmaps(CTablePictures& pictures, const QString& folder)
+{
+    if (pictures.complete)
+        return {};
+    return LoadTableBitmaps(pictures, folder, pictures.scale.size);
 }
 
 PictureLoadResult LoadCharacterPictures(CTablePictures& pictures, const QString& folder,

@@ -3,11 +3,12 @@
 // The program-wide table pictures of the current display size, and their loading from
 // the BITMAPS folder.
 //
-// How the frame uses it: at start-up (and on a size change) LoadTableBitmaps(g_pictures,
-// bitmapsFolder, size); when it fails, show "Unable to find bitmap %s." with
-// result.missingPath and end the program. Then create the back buffer from
-// g_pictures.cardBacks[0]. A game loads its characters' portraits with
-// LoadCharacterPictures (same failure handling) and frees them at its end.
+// How the frame uses it: at start-up LoadStartPictures(g_pictures, bitmapsFolder, size);
+// when it fails, show "Unable to find bitmap %s." with result.missingPath and end the
+// program. Then create the back buffer from g_pictures.cardBacks[0]. Before a game or
+// the card-back dialog draws, EnsureTableBitmaps reads the rest (same failure handling).
+// A game loads its characters' portraits with LoadCharacterPictures and frees them at
+// its end.
 
 #include <QString>
 #include <memory>
@@ -23,6 +24,8 @@ struct CTablePictures
     CDIB cribBoards[3];
     CDIB cribPegs[2];
     std::unique_ptr<CDIB> portraits[12][8]; // empty when not loaded
+    // Every face, back, board and peg of `scale` is in memory, not only the first back.
+    bool complete = false;
 };
 
 // The four suit symbols (clubs, diamonds, spades, hearts by suit number) as 12 x 12
@@ -56,6 +59,16 @@ bool LoadPicture(CDIB& picture, const QString& folder, const QString& name, QStr
 // first missing file. A size outside 0..2 loads nothing and succeeds.
 PictureLoadResult LoadTableBitmaps(CTablePictures& pictures, const QString& folder,
                                    int displaySize);
+
+// The start of the program: every table picture of the size must be there (the first
+// missing one is reported, in LoadTableBitmaps' order), but only the first card back is
+// read, for the palette of the back buffer. The title screen draws no card, and the other
+// twenty pictures would cost the first window their reading.
+PictureLoadResult LoadStartPictures(CTablePictures& pictures, const QString& folder,
+                                    int displaySize);
+
+// Reads the whole set of pictures.scale's size once; later calls cost nothing.
+PictureLoadResult EnsureTableBitmaps(CTablePictures& pictures, const QString& folder);
 
 // The eight pictures of character 0..11; for -1 (the opponent screen) pictures 3 and then
 // 2 of all twelve, under the wait cursor. Uses pictures.scale for the size letter.

@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -19,6 +21,31 @@ QSettings& Store()
     static std::unique_ptr<QSettings> store =
         std::make_unique<QSettings>(SettingsFilePath(), QSettings::IniFormat);
     return *store;
+}
+
+// Keeps the store's own deferred write (an UpdateRequest it posts to itself after a change)
+// from running while writes are held.
+class CWriteHold : public QObject
+{
+public:
+    bool held = false;
+    bool pending = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (held && event->type() == QEvent::UpdateRequest) {
+            pending = true;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+CWriteHold& WriteHold()
+{
+    static CWriteHold hold;
+    return hold;
 }
 
 // "SOFTWARE\Quorvex\Vantrell\Hearts\Records\20" -> "Hearts/Records/20".
@@ -142,4 +169,22 @@ QStringList RegSubKeys(const QString& key)
 void FlushSettings()
 {
     Store().sync();
+}
+
+void HoldSettingsWrites(bool hold)
+{
+    CWriteHold& filter = WriteHold();
+    QSettings& store = Store();
+    if (hold == filter.held)
+        return;
+    filter.held = hold;
+    if (hold) {
+        store.installEventFilter(&filter);
+        return;
+    }
+    store.removeEventFilter(&filter);
+    // The store still counts its changes as pending and posts no second request.
+    if (filter.pending && QCoreApplication::instance())
+        QCoreApplication::postEvent(&store, new QEvent(QEvent::UpdateRequest));
+    filter.pending = false;
 }

@@ -41,3 +41,9 @@ QString SettingsFilePath();
 
 // Makes every write reach the file now (tests and shutdown).
 void FlushSettings();
+
+// While held, writes stay in memory: the start of the program writes the missing defaults,
+// the roster and the name, and one write of the file after the first window holds them
+// all. Releasing asks for that write from the event loop; nothing is lost when the
+// program ends first, as the store writes what is pending when it is destroyed.
+void HoldSettingsWrites(bool hold);

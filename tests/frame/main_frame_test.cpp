@@ -19,6 +19,7 @@
 #include "frame/Commands.h"
 #include "frame/HelpWindow.h"
 #include "frame_fixture.h"
+#include "gfx/TablePictures.h"
 #include "platform/Waits.h"
 
 using namespace vantrell_test;
@@ -396,6 +397,31 @@ TEST_F(MainFrameTest, AMissingPictureEndsStartUpNamingTheFile)
     AnswerNextBox(Qt::Key_Return, &text);
     EXPECT_FALSE(f.StartUp({1000}));
     EXPECT_EQ(text, "Unable to find bitmap file " + dir + "/BITMAPS/MN_B2_04.BMP");
+}
+
+TEST_F(MainFrameTest, TablePicturesAreReadForTheFirstGameAndAMissingOneEndsTheProgram)
+{
+    const QString dir = QString::fromStdString(UsePrivateHome()) + "/later";
+    ASSERT_TRUE(WriteFixtureData(dir, 2));
+    g_programFolder = dir;
+    {
+        auto f = Start(1000);
+        EXPECT_FALSE(g_pictures.complete); // the title draws no card
+        f->OnCommand(ID_NEW_HEARTS);
+        EXPECT_EQ(Fake(*f, kGameHearts)->newGames, 1);
+        EXPECT_TRUE(g_pictures.complete);
+        EXPECT_EQ(g_pictures.faceSheet.GetWidth(), 13 * 63 + 1);
+    }
+
+    auto f = Start(1000);
+    ASSERT_TRUE(QFile::remove(dir + "/BITMAPS/CRIB2B.BMP"));
+    QString text;
+    AnswerNextBox(Qt::Key_Return, &text);
+    f->OnCommand(ID_NEW_HEARTS);
+    EXPECT_EQ(text, "Unable to find bitmap " + dir + "/BITMAPS/CRIB2B.BMP.");
+    EXPECT_EQ(Fake(*f, kGameHearts)->newGames, 0);
+    EXPECT_TRUE(f->ShutDownDone());
+    EXPECT_NE(f->ExitCode(), 0);
 }
 
 TEST_F(MainFrameTest, TheWindowHasTheKeyboardAtStartSoF1WorksAtOnce)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -42,6 +44,38 @@ TEST_F(SettingsTest, FirstStartWritesEveryDefault)
     for (const char* name : names)
         EXPECT_TRUE(RegValueExists(kPrefs, name)) << name;
     EXPECT_EQ(ReadRegDword(kPrefs, "BackGreen", 0), 83u);
+}
+
+// What the file on disk holds (another QSettings in this process would share the store's
+// unwritten changes).
+QByteArray FileText()
+{
+    QFile file(SettingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(SettingsTest, HeldWritesReachTheFileInOneWriteAfterTheRelease)
+{
+    FlushSettings();
+    ASSERT_FALSE(FileText().contains("AnimationRate="));
+    HoldSettingsWrites(true);
+    LoadPreferences(); // every default is missing and written
+    WriteRegDword(kPrefs, "Probe", 7);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FileText().contains("AnimationRate="));
+    EXPECT_EQ(ReadRegDword(kPrefs, "Probe", 0), 7u); // kept in memory meanwhile
+
+    HoldSettingsWrites(false);
+    EXPECT_FALSE(FileText().contains("Probe=")); // from the event loop, not in the caller
+    QCoreApplication::processEvents();
+    const QByteArray text = FileText();
+    EXPECT_TRUE(text.contains("AnimationRate=2"));
+    EXPECT_TRUE(text.contains("Probe=7"));
+
+    // Released, a write goes out on its own as before.
+    WriteRegDword(kPrefs, "Probe", 8);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FileText().contains("Probe=8"));
 }
 
 TEST_F(SettingsTest, MissingOrDamagedValuesComeBackAsDefaults)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "gfx/CardDrawing.h"
@@ -193,4 +194,55 @@ TEST_F(DrawTest, ShowDealtDrawsTheDealtCardsFaceUp)
     EXPECT_EQ(r.layout.right, 110 + 2 * 52);
     EXPECT_EQ(Pixel(110 + 20, 5 + 20), 10 + kClubs * 13 + kAce);
     EXPECT_EQ(Pixel(162 + 20, 5 + 20), 10 + kHearts * 13 + kFive);
+}
+
+TEST(Pictures, StartReadsOnlyTheFirstBackAndTheRestOnce)
+{
+    QTemporaryDir dir;
+    WriteTableSet(dir.path(), 1);
+    CTablePictures pics;
+    ASSERT_TRUE(LoadStartPictures(pics, dir.path(), 1).ok);
+    EXPECT_EQ(pics.scale.size, 1);
+    EXPECT_FALSE(pics.complete);
+    EXPECT_EQ(pics.cardBacks[0].GetWidth(), 64); // the palette of the back buffer
+    EXPECT_EQ(pics.faceSheet.GetWidth(), 16);
+    EXPECT_EQ(pics.cardBacks[1].GetWidth(), 16);
+    EXPECT_EQ(pics.cribBoards[0].GetWidth(), 16);
+
+    ASSERT_TRUE(EnsureTableBitmaps(pics, dir.path()).ok);
+    EXPECT_TRUE(pics.complete);
+    EXPECT_EQ(pics.faceSheet.GetWidth(), 13 * 63 + 1);
+    EXPECT_EQ(*pics.cardBacks[15].GetPixelAddress(0, 0), 116);
+    EXPECT_EQ(*pics.cribPegs[1].GetPixelAddress(0, 0), 142);
+
+    // Read once and kept: a file gone later changes nothing.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("B16_B.bmp"))));
+    EXPECT_TRUE(EnsureTableBitmaps(pics, dir.path()).ok);
+    EXPECT_EQ(*pics.cardBacks[15].GetPixelAddress(0, 0), 116);
+}
+
+TEST(Pictures, StartStillNamesTheFirstMissingFileOfTheWholeSet)
+{
+    for (const char* missing : {"front800.bmp", "B07_B.bmp", "CRIB3B.BMP", "PEG2B.BMP"}) {
+        SCOPED_TRACE(missing);
+        QTemporaryDir dir;
+        WriteTableSet(dir.path(), 1, [missing](const QString& n) {
+            return n == QLatin1String(missing) || n == QLatin1String("PEG2B.BMP") ? QString() : n;
+        });
+        CTablePictures pics;
+        const PictureLoadResult r = LoadStartPictures(pics, dir.path(), 1);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.missingPath, dir.filePath(QString::fromLatin1(missing)));
+    }
+
+    // Gone between the start and the first game: named when the game needs it.
+    QTemporaryDir dir;
+    WriteTableSet(dir.path(), 0);
+    CTablePictures pics;
+    ASSERT_TRUE(LoadStartPictures(pics, dir.path(), 0).ok);
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("CRIB2A.BMP"))));
+    const PictureLoadResult r = EnsureTableBitmaps(pics, dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.missingPath, dir.filePath(QStringLiteral("CRIB2A.BMP")));
+    EXPECT_FALSE(pics.complete);
 }
