@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/AppGlobals.h"
 #include "dialogs/DialogPlacement.h"
 #include "gfx/TablePictures.h"
 
@@ -24,6 +25,8 @@ void CCardPictureDlg::showEvent(QShowEvent* event)
 
 void CCardPictureDlg::BuildSurface()
 {
+    // The card faces are read when a game first needs them; these boxes draw them too.
+    EnsureTableBitmaps(g_pictures, g_bitmapsFolder);
     auto surface = std::make_unique<CTableSurface>();
     if (!surface->Create(width() + 1, height() + 1, g_pictures.cardBacks[0]))
         return;

@@ -22,7 +22,7 @@ done
 if [ -z "${VANTRELL_E2E_SCREEN:-}" ]; then
   mkdir -p "$out"
   for screen in 640x480 800x600 1280x1024; do
-    VANTRELL_E2E_SCREEN=$screen xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" "$@" ||
+    VANTRELL_E2E_SCREEN=$screen xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" bash "$0" "$@" ||
       exit $?
   done
   echo "passed: title screen at 640x480, 800x600 and 1280x1024"
