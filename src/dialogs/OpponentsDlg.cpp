@@ -9,12 +9,12 @@
 #include <climits>
 
 #include "characters/Characters.h"
-#include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Records.h"
 #include "frame/SavedGame.h"
 #include "gfx/CardDrawing.h"
 #include "gfx/TablePictures.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ COpponentsDlg::COpponentsDlg(int gameKind, QWidget* parent, const QString& title
         for (int c = 0; c < kCharacterCount; ++c)
             ReadRecord(gameKind, c, m_wins[c], m_losses[c]);
 
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(15);
+    m_font = TimesFont(15);
 
     setWindowTitle(title);
     const OpponentsWindowLayout w = OpponentsWindowOf(m_scale);
@@ -111,18 +110,6 @@ void COpponentsDlg::BuildSurface()
             lines << QStringLiteral("Record: %1-%2").arg(m_wins[c]).arg(m_losses[c]);
         return lines;
     };
-    // Every line stays inside its character's frame, and the grid is read as one list:
-    // one font for all of it, so no town stands out narrower than its neighbours.
-    QStringList all;
-    int room = INT_MAX;
-    for (int c = 0; c < kCharacterCount; ++c) {
-        if (c == m_excluded)
-            continue;
-        const OpponentCell cell = OpponentCellOf(m_scale, c);
-        room = std::min(room, cell.frame.right - 3 - cell.textX);
-        all << linesOf(c);
-    }
-    const QFont font = FitFontToWidths(m_font, all, room);
     for (int c = 0; c < kCharacterCount; ++c) {
         if (c == m_excluded)
             continue;
@@ -130,7 +117,7 @@ void COpponentsDlg::BuildSurface()
         DrawPortrait(*m_surface, g_pictures, c, 3, cell.portraitX, cell.portraitY);
         const QStringList lines = linesOf(c);
         for (int i = 0; i < lines.size(); ++i)
-            m_surface->DrawText(cell.textX, cell.textY[i], lines[i], font, black);
+            m_surface->DrawText(cell.textX, cell.textY[i], lines[i], m_font, black);
     }
     for (int c : m_selection.Chosen())
         if (c >= 0)

@@ -9,17 +9,15 @@
 #include "app/AppGlobals.h"
 #include "characters/Characters.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/DialogText.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Roster.h"
 #include "frame/SavedGame.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 #include "platform/Settings.h"
 
 namespace {
 
-// A name ends 5 pixels short of the number beside it (at 165 and 355).
-constexpr int kNameRoom = 150;
 constexpr int kRatioX = 355;
 
 const QString kWins = QStringLiteral("Wins");
@@ -131,8 +129,7 @@ CRecordsDlg::CRecordsDlg(QWidget* parent, int gameKind) : CRecordsDlg(parent, ga
 
 void CRecordsDlg::Build(QWidget*)
 {
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setPixelSize(19);
+    m_font = TimesFont(19);
     const char* title = GameRecordsTitle(m_gameKind);
     setWindowTitle(title ? QString::fromLatin1(title) : QStringLiteral("Records"));
     setFixedSize(480, 370);
@@ -163,15 +160,6 @@ void CRecordsDlg::Build(QWidget*)
     m_page = 0;
     m_pages = RecordPageCount(static_cast<int>(entries.size()));
     m_next->setEnabled(static_cast<int>(entries.size()) > kRecordsPerPage);
-
-    QStringList names, ratios;
-    for (size_t i = 0; i < m_byWins.size(); ++i) {
-        names << QStringLiteral("%1. %2").arg(i + 1).arg(m_winNames[i])
-              << QStringLiteral("%1. %2").arg(i + 1).arg(m_ratioNames[i]);
-        ratios << QString::fromStdString(FormatRatioLine(m_byRatio[i].wins, m_byRatio[i].losses));
-    }
-    m_listFont = FitFontToWidths(m_font, names, kNameRoom);
-    m_listFont = FitFontToWidths(m_listFont, ratios, width() - kRatioX - 4);
 
     CentreOnMainWindow(this);
 }
@@ -245,7 +233,6 @@ void CRecordsDlg::paintEvent(QPaintEvent* event)
     const QColor black(0, 0, 0), blue(0, 0, 255);
     text(50, 10, QStringLiteral("Wins"), black);
     text(230, 10, QStringLiteral("Winning Percentage"), black);
-    p.setFont(m_listFont);
     const PageSpan span = RecordPageSpan(m_page, static_cast<int>(m_byWins.size()));
     for (int j = span.first; j < span.end; ++j) {
         const size_t i = static_cast<size_t>(j);
@@ -259,6 +246,5 @@ void CRecordsDlg::paintEvent(QPaintEvent* event)
         text(200, y, QStringLiteral("%1. %2").arg(j + 1).arg(m_ratioNames[i]), rc);
         text(kRatioX, y, QString::fromStdString(FormatRatioLine(r.wins, r.losses)), rc);
     }
-    p.setFont(m_font);
     text(10, 255, QStringLiteral("Computer players are displayed in blue."), black);
 }

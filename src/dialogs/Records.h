@@ -45,7 +45,6 @@ public:
 
     int Page() const { return m_page; }
     int Pages() const { return m_pages; }
-    int ListFontPixels() const { return m_listFont.pixelSize(); }
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* PrevButton() const { return m_prev; }
     QPushButton* NextButton() const { return m_next; }
@@ -65,9 +64,6 @@ private:
     QString NameOf(int id) const;
 
     QFont m_font;
-    // The entries' font: the dialog's, or smaller when a name or a ratio would not fit its
-    // column; the same for every entry of every page.
-    QFont m_listFont;
     int m_gameKind;
     std::vector<RecordEntry> m_byWins;
     std::vector<RecordEntry> m_byRatio;

@@ -82,6 +82,8 @@ void CTableSurface::FillRectIndex(const QRect& rect, int index)
     for (int y = r.top(); y <= r.bottom(); ++y)
         std::memset(m_buffer.GetPixelAddress(r.left(), y), index & 0xFF,
                     static_cast<size_t>(r.width()));
+    if (m_observer)
+        m_observer(r, nullptr);
 }
 
 void CTableSurface::FillRect(const QRect& rect, QColor color)
@@ -93,6 +95,9 @@ void CTableSurface::DrawPicture(const CDIB& picture, int x, int y, bool transpar
 {
     picture.CopyBits(m_buffer, x, y, picture.GetWidth(), picture.GetHeight(), 0, 0,
                      transparent ? PaletteIndex(kTransparentIndex) : kNoKey);
+    if (m_observer)
+        m_observer(QRect(x, y, picture.GetWidth(), picture.GetHeight()).intersected(Rect()),
+                   nullptr);
 }
 
 QSize CTableSurface::TextExtent(const QString& text, const QFont& font)
@@ -108,20 +113,20 @@ void CTableSurface::DrawText(int x, int y, const QString& text, const QFont& fon
     const QFontMetrics fm(font);
     const int pad = fm.averageCharWidth();
     const int ascent = fm.ascent();
-    DrawTextMask(QRect(x - pad, y, extent.width() + 2 * pad, extent.height()), font, color,
+    DrawTextMask(QRect(x - pad, y, extent.width() + 2 * pad, extent.height()), text, font, color,
                  [&](QPainter& p) { p.drawText(QPoint(pad, ascent), text); });
 }
 
 void CTableSurface::DrawTextInRect(const QRect& rect, int flags, const QString& text,
                                    const QFont& font, QColor color)
 {
-    DrawTextMask(rect, font, color, [&](QPainter& p) {
+    DrawTextMask(rect, text, font, color, [&](QPainter& p) {
         p.drawText(QRect(QPoint(0, 0), rect.size()), flags | Qt::TextDontClip, text);
     });
 }
 
-void CTableSurface::DrawTextMask(const QRect& box, const QFont& font, QColor color,
-                                 const std::function<void(QPainter&)>& paint)
+void CTableSurface::DrawTextMask(const QRect& box, const QString& text, const QFont& font,
+                                 QColor color, const std::function<void(QPainter&)>& paint)
 {
     if (!m_valid || box.isEmpty())
         return;
@@ -142,12 +147,18 @@ void CTableSurface::DrawTextMask(const QRect& box, const QFont& font, QColor col
         paint(p);
     }
     const uint8_t index = static_cast<uint8_t>(ColorIndex(color));
+    QRect ink;
     for (int y = 0; y < mask.height(); ++y) {
         const uchar* m = mask.constScanLine(y);
         uint8_t* d = m_buffer.GetPixelAddress(clipped.left(), clipped.top() + y);
         for (int x = 0; x < mask.width(); ++x) {
-            if (m[x] >= 128)
+            if (m[x] >= 128) {
                 d[x] = index;
+                if (m_observer)
+                    ink |= QRect(clipped.left() + x, clipped.top() + y, 1, 1);
+            }
         }
     }
+    if (m_observer && !ink.isNull())
+        m_observer(ink, &text);
 }

@@ -66,11 +66,16 @@ public:
                         QColor color);
     static QSize TextExtent(const QString& text, const QFont& font);
 
+    // For checks of what the table shows: told of every text drawn, with the box its ink
+    // covers, and of every fill or picture put over the table (text null).
+    using DrawObserver = std::function<void(const QRect& box, const QString* text)>;
+    void SetDrawObserver(DrawObserver observer) { m_observer = std::move(observer); }
+
     // The palette entry used for a colour (nearest match, cached).
     int ColorIndex(QColor color) const;
 
 private:
-    void DrawTextMask(const QRect& box, const QFont& font, QColor color,
+    void DrawTextMask(const QRect& box, const QString& text, const QFont& font, QColor color,
                       const std::function<void(QPainter&)>& paint);
 
     bool m_valid = false;
@@ -78,6 +83,7 @@ private:
     CDIBPalette m_palette;
     CDirtyRectList m_dirty;
     BlitTarget m_target;
+    DrawObserver m_observer;
     mutable QRgb m_lastColor = 0;
     mutable int m_lastIndex = -1;
 };

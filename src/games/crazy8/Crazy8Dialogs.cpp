@@ -14,8 +14,8 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ CCrazy8ScoreDlg::CCrazy8ScoreDlg(QWidget* parent, const CCrazy8Engine& engine, Q
 {
     setWindowTitle(QStringLiteral("Crazy 8 Score"));
     m_count = Crazy8ScoreSheet(engine, m_lines);
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     const int width = 460, height = 25 * m_count + 75;
     setFixedSize(width, height);
     m_ok = new QPushButton(QStringLiteral("OK"), this);

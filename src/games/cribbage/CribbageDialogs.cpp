@@ -10,9 +10,9 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
+#include "platform/Fonts.h"
 
 CCribbageRulesDlg::CCribbageRulesDlg(QWidget* parent, const CribbageRules& rules, bool readOnly)
     : QDialog(parent), m_rules(rules)
@@ -87,7 +87,7 @@ CribbageCountView MakeCribbageCountView(const CCribbageEngine& engine, int who)
 CCribbageCountDlg::CCribbageCountDlg(QWidget* parent, const CribbageCountView& view, bool run)
     : CCardPictureDlg(parent), m_view(view)
 {
-    m_font = SheetFont(std::max(1, m_scale.S(18)));
+    m_font = TimesFont(m_scale.S(18));
     setWindowTitle(m_view.title);
     const int w = 5 * (m_scale.cardW + m_scale.S(15)) + m_scale.S(35);
     const int h = m_scale.cardH + m_scale.S(190);

@@ -18,10 +18,10 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/CardDrawing.h"
 #include "gfx/TablePictures.h"
+#include "platform/Fonts.h"
 
 // --- Rules ---
 
@@ -167,8 +167,8 @@ CEuchreScoreDlg::CEuchreScoreDlg(QWidget* parent, const CEuchreEngine& engine, Q
       m_centreOn(centreOn)
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = SheetFont(19);
-    m_summaryFont = SheetFont(16);
+    m_font = TimesFont(19);
+    m_summaryFont = TimesFont(16);
     setFixedSize(515, 250);
     m_ok = AddSheetOkButton(this, 240, 215);
     if (run)

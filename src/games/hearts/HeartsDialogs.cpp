@@ -16,8 +16,8 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 CHeartsRulesDlg::CHeartsRulesDlg(QWidget* parent, const HeartsRules& rules, bool readOnly)
     : QDialog(parent), m_rules(rules)
@@ -151,7 +151,7 @@ CHeartsScoreDlg::CHeartsScoreDlg(QWidget* parent, const CHeartsEngine& engine, b
     for (int s = 0; s < 4; ++s)
         if (const CPlayer* p = engine.GetPlayer(s))
             m_names[s] = QString::fromStdString(p->GetName());
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     setFixedSize(320, 250);
     m_ok = AddSheetOkButton(this, 160, 205);
     if (run)

@@ -16,8 +16,8 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ COhHellScoreDlg::COhHellScoreDlg(QWidget* parent, const COhHellEngine& engine, b
 {
     setWindowTitle(QStringLiteral("Score"));
     OhHellScoreSheet(engine, m_lines);
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     setFixedSize(480, 250);
     m_ok = AddSheetOkButton(this, 240, 205);
     if (run)

@@ -14,8 +14,8 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 // --- Rules ---
 
@@ -174,7 +174,7 @@ CPinochleScoreDlg::CPinochleScoreDlg(QWidget* parent, const CPinochleEngine& eng
 {
     setWindowTitle(QStringLiteral("Score"));
     PinochleScoreSheet(engine, m_rows);
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     setFixedSize(480, 250);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

@@ -16,8 +16,8 @@
 #include "app/AppGlobals.h"
 #include "dialogs/DialogPlacement.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ CAuctionPitchScoreDlg::CAuctionPitchScoreDlg(QWidget* parent, const CAuctionPitc
     : QDialog(parent), m_sheet(MakePitchScoreSheet(engine))
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     setFixedSize(475, 270);
     m_ok = AddSheetOkButton(this, 240, 205);
     if (run)

@@ -18,8 +18,8 @@
 #include "dialogs/MessageBox.h"
 #include "frame/MainFrame.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ CSpadesScoreDlg::CSpadesScoreDlg(QWidget* parent, const CSpadesEngine& engine, b
     : QDialog(parent), m_texts(SpadesScoreSheet(engine))
 {
     setWindowTitle(QStringLiteral("Score"));
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     setFixedSize(480, 250);
     m_ok = AddSheetOkButton(this, 240, 205);
     if (run)

@@ -13,8 +13,8 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "games/common/DialogPieces.h"
-#include "games/common/SheetFont.h"
 #include "gfx/AutoMouse.h"
+#include "platform/Fonts.h"
 
 CWhistRulesDlg::CWhistRulesDlg(QWidget* parent, const WhistRules& rules, bool readOnly)
     : QDialog(parent), m_rules(rules)
@@ -107,7 +107,7 @@ CWhistScoreDlg::CWhistScoreDlg(QWidget* parent, const CWhistEngine& engine, QWid
         tricks[s] = engine.GetTricks(s);
     }
     m_texts = WhistScoreSheet(names, tricks, hand, totals, engine.GetTeamPlay() != 0);
-    m_font = SheetFont(19);
+    m_font = TimesFont(19);
     setFixedSize(480, 250);
     m_ok = AddSheetOkButton(this, 240, 205);
     if (run)

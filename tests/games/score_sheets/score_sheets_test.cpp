@@ -1,6 +1,6 @@
-// The score sheets draw their texts at fixed pixels laid out for Times New Roman. With the
-// font they are drawn in, no text may run into the next column or out of the sheet, the
-// widest character names and numbers included.
+// The score sheets draw their texts at fixed pixels laid out for Times New Roman's widths.
+// In the face they are drawn in, no text may run into the next column or out of the sheet,
+// the widest character names and numbers included.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "cards/Random.h"
 #include "cards/SeatRecord.h"
 #include "characters/Characters.h"
-#include "games/common/SheetFont.h"
 #include "games/hearts/HeartsDialogs.h"
 #include "games/pitch/AuctionPitchDialogs.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -30,17 +30,6 @@ QString LongestName(const QFontMetrics& fm)
     return longest;
 }
 
-TEST(ScoreSheets, SheetFontKeepsToTimesWidths)
-{
-    for (int px : {16, 18, 19}) {
-        const QFontMetrics fm(SheetFont(px));
-        for (const char* text : {"Nerdy Norbert", "Game:", "Total", "-1234"}) {
-            const QString s = QString::fromLatin1(text);
-            EXPECT_LE(fm.horizontalAdvance(s), TimesTextWidth(s, px) * 1.06 + 1) << text << px;
-        }
-    }
-}
-
 // One row of a sheet: each text at its x, and the sheet's width.
 struct Row
 {
@@ -51,7 +40,7 @@ struct Row
 
 TEST(ScoreSheets, NoTextRunsIntoTheNextColumnOrOffTheSheet)
 {
-    const QFontMetrics fm(SheetFont(19));
+    const QFontMetrics fm(TimesFont(19));
     const QString name = LongestName(fm);
     const QString pair = name + QStringLiteral(" and ") + name;
     const QString total = QStringLiteral("-1230"), small = QStringLiteral("-26");
@@ -94,7 +83,7 @@ TEST(ScoreSheets, NoTextRunsIntoTheNextColumnOrOffTheSheet)
 // Crazy 8's sheet centres its numbers on their columns.
 TEST(ScoreSheets, Crazy8CentredColumnsKeepApart)
 {
-    const QFontMetrics fm(SheetFont(19));
+    const QFontMetrics fm(TimesFont(19));
     struct Text
     {
         int x;

@@ -1,5 +1,6 @@
 // Every game's table at every display size: started through New Game, played to the
-// first moment it waits for the player, and checked on the grabbed window.
+// first moment it waits for the player, and checked on the grabbed window; then played on
+// to its first score sheet, shown as the player sees it.
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,102 @@
 #include <memory>
 
 #include "characters/SpeechBalloon.h"
+#include "drawn_texts.h"
+#include "games/crazy8/Crazy8Dialogs.h"
 #include "games/crazy8_table/crazy8_table_fixture.h"
 #include "games/cribbage_table/cribbage_table_fixture.h"
+#include "games/euchre/EuchreDialogs.h"
 #include "games/euchre_table/euchre_table_fixture.h"
+#include "games/hearts/HeartsDialogs.h"
 #include "games/hearts_table/hearts_table_fixture.h"
+#include "games/ohhell/OhHellDialogs.h"
 #include "games/ohhell_table/ohhell_table_fixture.h"
+#include "games/pinochle/PinochleDialogs.h"
 #include "games/pinochle_table/pinochle_table_fixture.h"
+#include "games/pitch/AuctionPitchDialogs.h"
 #include "games/pitch_table/pitch_table_fixture.h"
 #include "games/spades/SpadesDialogs.h"
 #include "games/spades_table/spades_table_fixture.h"
+#include "games/thirtyone/ThirtyOneDialogs.h"
 #include "games/thirtyone/thirtyone_table_fixture.h"
+#include "games/whist/WhistDialogs.h"
 #include "games/whist_table/whist_table_fixture.h"
 
 namespace vantrell_test {
 namespace {
+
+// Each game's real score sheet for the table's state, built but not run.
+std::unique_ptr<QDialog> RealSheet(CHeartsTable& t, CMainFrame& f)
+{
+    return std::make_unique<CHeartsScoreDlg>(&f, t.Engine(), false, &f, false);
+}
+std::unique_ptr<QDialog> RealSheet(CSpadesTable& t, CMainFrame& f)
+{
+    return std::make_unique<CSpadesScoreDlg>(&f, t.Engine(), false);
+}
+std::unique_ptr<QDialog> RealSheet(CCrazy8Table& t, CMainFrame& f)
+{
+    return std::make_unique<CCrazy8ScoreDlg>(&f, t.Engine(), &f, false);
+}
+std::unique_ptr<QDialog> RealSheet(CEuchreTable& t, CMainFrame& f)
+{
+    return std::make_unique<CEuchreScoreDlg>(&f, t.Engine(), &f, false);
+}
+std::unique_ptr<QDialog> RealSheet(COhHellTable& t, CMainFrame& f)
+{
+    return std::make_unique<COhHellScoreDlg>(&f, t.Engine(), false);
+}
+std::unique_ptr<QDialog> RealSheet(CPinochleTable& t, CMainFrame& f)
+{
+    return std::make_unique<CPinochleScoreDlg>(&f, t.Engine(), false);
+}
+std::unique_ptr<QDialog> RealSheet(CAuctionPitchTable& t, CMainFrame& f)
+{
+    return std::make_unique<CAuctionPitchScoreDlg>(&f, t.Engine(), false);
+}
+std::unique_ptr<QDialog> RealSheet(CWhistTable& t, CMainFrame& f)
+{
+    return std::make_unique<CWhistScoreDlg>(&f, t.Engine(), &f, false);
+}
+std::unique_ptr<QDialog> RealSheet(CThirtyOneTable& t, CMainFrame& f)
+{
+    return std::make_unique<CThirtyOneScoreDlg>(&f, t.Engine(), f.m_remoteSeat, f.m_guest, false);
+}
+
+// The texts the table shows now: each one drawn stays until a fill or a picture covers
+// any of it; drawn again in the same place, it counts once.
+class TableTexts
+{
+public:
+    void Watch(CTableSurface& surface)
+    {
+        m_surface = &surface;
+        surface.SetDrawObserver([this](const QRect& box, const QString* text) {
+            const QRectF b(box);
+            std::erase_if(m_live, [&](const DrawnText& t) {
+                return text ? t.box == b && t.text == *text : t.box.intersects(b);
+            });
+            if (text)
+                m_live.push_back({*text, b});
+        });
+    }
+    ~TableTexts()
+    {
+        if (m_surface)
+            m_surface->SetDrawObserver({});
+    }
+    std::vector<DrawnText> Shown(QPoint offset) const
+    {
+        std::vector<DrawnText> out = m_live;
+        for (DrawnText& t : out)
+            t.box.translate(offset);
+        return out;
+    }
+
+private:
+    CTableSurface* m_surface = nullptr;
+    std::vector<DrawnText> m_live;
+};
 
 // One game's table fixture driven from outside a test of its own.
 class Probe
@@ -44,6 +127,8 @@ public:
     virtual void Play(const std::function<bool()>& until) = 0;
     // Calls `asked` each time the table asks the player through a hook (a bid, a suit).
     virtual void OnHookAsk(std::function<void()> /*asked*/) {}
+    // Calls `seen` with the game's real score sheet, shown, each time the table shows one.
+    virtual void OnScoreSheet(std::function<void(QDialog&)> seen) = 0;
     virtual void Stop() = 0;
 };
 
@@ -59,6 +144,21 @@ public:
     }
     CMainFrame& Frame() override { return *this->m_frame; }
     void Play(const std::function<bool()>& until) override { Fixture::PlayOn(until); }
+    void OnScoreSheet(std::function<void(QDialog&)> seen) override
+    {
+        auto& ui = this->m_table->Ui();
+        if constexpr (requires { ui.showScoreSheet; }) {
+            auto before = ui.showScoreSheet;
+            ui.showScoreSheet = [this, seen, before] {
+                std::unique_ptr<QDialog> sheet = RealSheet(*this->m_table, *this->m_frame);
+                sheet->show();
+                QCoreApplication::processEvents();
+                seen(*sheet);
+                sheet->close();
+                return before();
+            };
+        }
+    }
     void Stop() override { Fixture::TearDown(); }
 };
 
@@ -146,6 +246,7 @@ struct GameCase
     const char* symbolFault = nullptr;
     // Why the status is not yet right while the player is asked through a hook.
     const char* askFault = nullptr;
+    bool scoreSheet = true; // shows a score sheet (Cribbage counts on its board)
 };
 
 template <class P> std::unique_ptr<Probe> Make()
@@ -158,7 +259,8 @@ const GameCase kGames[] = {
     {"Spades", ID_NEW_SPADES, Make<SpadesProbe>},
     {"Pitch", ID_NEW_PITCH, Make<PitchProbe>, 285, 185},
     {"Hearts", ID_NEW_HEARTS, Make<ProbeOf<HeartsTableTest>>},
-    {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>, -1, 0, 2},
+    {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>, -1, 0, 2, true, nullptr,
+     nullptr, false},
     {"Euchre", ID_NEW_EUCHRE, Make<EuchreProbe>, 280, 170},
     {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180},
     {"OhHell", ID_NEW_OHHELL, Make<OhHellProbe>, 280, 180},
@@ -325,6 +427,7 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
 {
     const GameCase& game = kGames[std::get<0>(GetParam())];
     const DisplayCase& size = kSizes[std::get<1>(GetParam())];
+    TableTexts tableTexts; // outlives the frame's last drawing
     std::unique_ptr<Probe> probe = game.make();
     probe->Start(size.desktopWidth);
     struct Stopper
@@ -336,19 +439,26 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
         return;
     CMainFrame& f = probe->Frame();
     const bool trumpGame = game.labelX >= 0;
+    tableTexts.Watch(f.Surface());
+    const QString tag = QStringLiteral("%1_%2").arg(game.name).arg(size.window.width());
 
     QImage grab;
     QString status;
-    std::vector<QRect> widgets; // pass button, balloons, dialogs (window coordinates)
+    std::vector<QRect> widgets;   // pass button, balloons, dialogs (window coordinates)
+    std::vector<QRect> buttons;   // the pass button and the dialogs' buttons
+    std::vector<DrawnText> texts; // the table's texts (window coordinates)
     auto capture = [&] {
         if (!grab.isNull())
             return;
         QCoreApplication::processEvents();
         grab = f.grab().toImage();
         status = f.StatusMessage();
-        if (f.PassButton()->isVisible())
+        texts = tableTexts.Shown(f.TableWidget()->mapTo(&f, QPoint(0, 0)));
+        if (f.PassButton()->isVisible()) {
             widgets.push_back(
                 QRect(f.PassButton()->mapTo(&f, QPoint(0, 0)), f.PassButton()->size()));
+            buttons.push_back(widgets.back());
+        }
         for (CSpeechBalloon* b : f.m_pBalloon)
             if (b && b->isVisible())
                 widgets.push_back(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()));
@@ -357,6 +467,8 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
             if (qobject_cast<QDialog*>(w) && w->isVisible()) {
                 const QRect place(f.mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
                 widgets.push_back(place);
+                for (const QRect& b : ButtonRects(*w))
+                    buttons.push_back(b.translated(place.topLeft()));
                 QPainter painter(&grab);
                 painter.drawPixmap(place.topLeft(), w->grab());
             }
@@ -365,9 +477,29 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
     // says so; in a game without a trump that is the first wait.
     std::vector<QString> askedStatus;
     probe->OnHookAsk([&] {
+        if (!grab.isNull())
+            return;
         askedStatus.push_back(f.StatusMessage());
         if (!trumpGame)
             capture();
+    });
+    // The first score sheet as it comes up: no two of its texts touch, none runs into its
+    // buttons or off the sheet.
+    std::vector<std::string> sheetFaults;
+    bool sheetSeen = false;
+    probe->OnScoreSheet([&](QDialog& sheet) {
+        if (sheetSeen)
+            return;
+        sheetSeen = true;
+        const std::vector<DrawnText> sheetTexts = PaintedTexts(sheet);
+        if (sheetTexts.empty())
+            sheetFaults.push_back("no text was drawn");
+        for (const std::string& fault :
+             TextLayoutFaults(sheetTexts, ButtonRects(sheet), sheet.rect()))
+            sheetFaults.push_back(fault);
+        if (const char* dir = std::getenv("VANTRELL_TABLE_GRABS"))
+            sheet.grab().save(
+                QStringLiteral("%1/%2_sheet.png").arg(QString::fromLocal8Bit(dir), tag));
     });
     f.OnCommand(game.newCommand);
     ASSERT_NE(f.GameKind(), 0) << "the game did not start";
@@ -380,8 +512,6 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
         return waits;
     });
     ASSERT_FALSE(grab.isNull()) << "the table never waited for the player";
-
-    const QString tag = QStringLiteral("%1_%2").arg(game.name).arg(size.window.width());
     if (const char* dir = std::getenv("VANTRELL_TABLE_GRABS"))
         grab.save(QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(dir), tag));
 
@@ -437,6 +567,12 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
         EXPECT_TRUE(shownOnTable.adjusted(1, 1, -1, -1).contains(p))
             << tag.toStdString() << ": panel text at " << Str(p) << " runs off the table";
 
+    // No two texts of the table touch (a panel's lines, a label, a heading), and none runs
+    // into a button, in the face the machine draws them in.
+    EXPECT_FALSE(texts.empty()) << tag.toStdString() << ": no text seen on the table";
+    for (const std::string& fault : TextLayoutFaults(texts, buttons, QRect()))
+        ADD_FAILURE() << tag.toStdString() << ": " << fault;
+
     // Faults known to be in a table's own drawing or flow: the case is skipped with the
     // reason while they last, and passes once they are mended.
     std::vector<std::string> known;
@@ -463,6 +599,12 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
             known.push_back(game.symbolFault + std::string("; ") + why);
         else
             EXPECT_TRUE(shown) << tag.toStdString() << ": no suit symbol beside the label; " << why;
+    }
+    if (game.scoreSheet) {
+        probe->Play([&] { return sheetSeen; });
+        EXPECT_TRUE(sheetSeen) << tag.toStdString() << ": no score sheet came up";
+        for (const std::string& fault : sheetFaults)
+            ADD_FAILURE() << tag.toStdString() << " score sheet: " << fault;
     }
     if (!known.empty()) {
         std::string all;
