@@ -49,6 +49,10 @@ void HeldCards(const CPlayer& p, CCard out[], int count, int skip = 0)
 // The guest sits at coordinator seat 2 (Cribbage: 1); coordinator seat 0 deals.
 const SeatRecord kSeats[4] = {{"Host", 20, 4}, {"Ann", 21, 5}, {"Max", 7, 7}, {"Sue", 8, 8}};
 
+// A Hearts game passing left, dealt by the coordinator; `passes` queues what the
+// coordinator sends once the guest has passed.
+void QueueHeartsPasses(const std::function<void(const CPlayer* const players[4])>& passes);
+
 struct BadRead
 {
     int kind;
@@ -159,39 +163,21 @@ const std::vector<BadRead>& BadReads()
         // The guest passes left, then reads the passes of coordinator seats 0, 1 and 3.
         {kGameHearts, "one seat's pass twice",
          [](const GameAdapter&) {
-             Put(MakeRules(MSG_HEARTS_RULES, {100, 1, 1, 0, 0, 0, 1, 0}));
-             Put(MakeSeating(kSeats[0], kSeats[1], 2));
-             Put(MakeSeating(kSeats[2], kSeats[3], 2));
-             CRandom random(31);
-             CDeck deck(random);
-             CHeartsEngine coordinator(deck, random);
-             coordinator.SetupPlayers(kSeats);
-             coordinator.Deal(0);
-             const CPlayer* players[4] = {coordinator.GetPlayer(0), coordinator.GetPlayer(1),
-                                          coordinator.GetPlayer(2), coordinator.GetPlayer(3)};
-             PutHands(players, 4);
-             CCard first[3], second[3];
-             HeldCards(*players[1], first, 3);
-             HeldCards(*players[1], second, 3, 3);
-             Put(MakeThreeCards(1, first));
-             Put(MakeThreeCards(1, second));
+             QueueHeartsPasses([](const CPlayer* const players[4]) {
+                 CCard first[3], second[3];
+                 HeldCards(*players[1], first, 3);
+                 HeldCards(*players[1], second, 3, 3);
+                 Put(MakeThreeCards(1, first));
+                 Put(MakeThreeCards(1, second));
+             });
          }},
         {kGameHearts, "a pass of cards another seat holds",
          [](const GameAdapter&) {
-             Put(MakeRules(MSG_HEARTS_RULES, {100, 1, 1, 0, 0, 0, 1, 0}));
-             Put(MakeSeating(kSeats[0], kSeats[1], 2));
-             Put(MakeSeating(kSeats[2], kSeats[3], 2));
-             CRandom random(31);
-             CDeck deck(random);
-             CHeartsEngine coordinator(deck, random);
-             coordinator.SetupPlayers(kSeats);
-             coordinator.Deal(0);
-             const CPlayer* players[4] = {coordinator.GetPlayer(0), coordinator.GetPlayer(1),
-                                          coordinator.GetPlayer(2), coordinator.GetPlayer(3)};
-             PutHands(players, 4);
-             CCard others[3];
-             HeldCards(*players[3], others, 3);
-             Put(MakeThreeCards(1, others));
+             QueueHeartsPasses([](const CPlayer* const players[4]) {
+                 CCard others[3];
+                 HeldCards(*players[3], others, 3);
+                 Put(MakeThreeCards(1, others));
+             });
          }},
 
         // After its own crib the guest reads the dealer's: two cards and an empty third.
@@ -211,6 +197,22 @@ const std::vector<BadRead>& BadReads()
          }},
     };
     return reads;
+}
+
+void QueueHeartsPasses(const std::function<void(const CPlayer* const players[4])>& passes)
+{
+    Put(MakeRules(MSG_HEARTS_RULES, {100, 1, 1, 0, 0, 0, 1, 0}));
+    Put(MakeSeating(kSeats[0], kSeats[1], 2));
+    Put(MakeSeating(kSeats[2], kSeats[3], 2));
+    CRandom random(31);
+    CDeck deck(random);
+    CHeartsEngine coordinator(deck, random);
+    coordinator.SetupPlayers(kSeats);
+    coordinator.Deal(0);
+    const CPlayer* players[4] = {coordinator.GetPlayer(0), coordinator.GetPlayer(1),
+                                 coordinator.GetPlayer(2), coordinator.GetPlayer(3)};
+    PutHands(players, 4);
+    passes(players);
 }
 
 class GuestReadsTest : public TableTest, public ::testing::WithParamInterface<GameAdapter>
