@@ -29,3 +29,9 @@ bool AreDistinctCribCards(const CCard cards[3])
 {
     return cards[0].IsValid() && cards[1].IsValid() && cards[0] != cards[1] && cards[2].IsEmpty();
 }
+
+bool IsSoundPass(const CPlayer& giver, const CCard cards[3])
+{
+    return AreDistinctRealCards(cards) && giver.HasCard(cards[0]) && giver.HasCard(cards[1]) &&
+           giver.HasCard(cards[2]);
+}

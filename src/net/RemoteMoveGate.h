@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "cards/Player.h"
 
 // Which kind of move a guest's link may bring (the frame's events 5000..5003).
 enum class RemoteMove
@@ -37,3 +38,5 @@ bool IsRemoteMoveExpected(const RemoteWaitState& wait, int seat, RemoteMove move
 bool AreDistinctRealCards(const CCard cards[3]);
 // A Cribbage crib: two real, different cards and an empty third.
 bool AreDistinctCribCards(const CCard cards[3]);
+// Three cards a seat may pass: real, different and all in its hand.
+bool IsSoundPass(const CPlayer& giver, const CCard cards[3]);

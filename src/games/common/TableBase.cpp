@@ -337,6 +337,25 @@ bool CTableBase::ReceiveDealtHands(int perSeat,
     return true;
 }
 
+bool CTableBase::ReceivePasses(int count, const bool from[4],
+                               const std::function<bool(int seat, const CCard cards[3])>& take)
+{
+    bool seen[4] = {false, false, false, false};
+    for (int i = 0; i < count; ++i) {
+        CCard got[3];
+        int seat = -1;
+        if (!GuestRead(
+                [&] {
+                    seat = g_remotePlayer.ReceiveThreeCards(got);
+                    return seat < 0 ? -seat : 0;
+                },
+                [&] { return seat <= 3 && from[seat] && !seen[seat] && take(seat, got); }))
+            return false;
+        seen[seat] = true;
+    }
+    return true;
+}
+
 // --- CPlayer seats ---
 
 std::string CPlayerTable::SeatPlayerName(int seat) const

@@ -14,6 +14,16 @@
 #include "net/NetMessage.h"
 #include "platform/Waits.h"
 
+// The coordinator plays by rules it has brought into range; a guest given any other
+// value (a winning score out of range, an unknown option) would play another game, so
+// the frame is refused rather than mended.
+template <class Rules> bool RulesInRange(const Rules& r)
+{
+    Rules normal = r;
+    normal.Normalise();
+    return normal == r;
+}
+
 // Runs a dialog with the table's input held, so no click reaches the table behind it.
 template <class Fn> void RunWithInputHeld(const Fn& fn)
 {
@@ -141,6 +151,12 @@ protected:
     bool ReceiveDealtHands(int perSeat,
                            const std::function<void(int seat, const int hand[52])>& take,
                            const int* counts = nullptr, const NetMessage* firstHand = nullptr);
+    // The passes a guest reads after its own: `count` MSG_THREE_CARDS, each from a seat
+    // `from` names and no seat twice. `take` judges the cards against the giver's hand and
+    // applies them; a seat out of turn or cards it cannot give are a bad frame. False: the
+    // table has ended.
+    bool ReceivePasses(int count, const bool from[4],
+                       const std::function<bool(int seat, const CCard cards[3])>& take);
     // Whatever frame comes next, guarded as above (false: the table ended or the link
     // failed). A guest that cannot know how the coordinator now plays a lost seat follows
     // the coordinator's hand end this way instead of its own count: where it awaits a
@@ -150,8 +166,8 @@ protected:
     bool GuestReadMessage(NetMessage& out);
 
     // The rules a new game starts with: on a guest the coordinator's (`receive(r)` reads
-    // them as GuestRead's read does), brought into range and shown read only; else the
-    // stored ones. False when the read failed or the table ended meanwhile.
+    // them as GuestRead's read does), shown read only; else the stored ones. False when the read
+    // failed or the table ended meanwhile.
     template <class Rules, class Receive, class Show>
     bool TakeNewGameRules(Rules& rules, Rules (*stored)(), const Receive& receive,
                           const Show& showReadOnly)
@@ -161,9 +177,8 @@ protected:
             return true;
         }
         Rules r;
-        if (!GuestRead([&] { return receive(r); }))
+        if (!GuestRead([&] { return receive(r); }, [&r] { return RulesInRange(r); }))
             return false;
-        r.Normalise();
         rules = r;
         CInputHold hold;
         showReadOnly(rules);

@@ -21,6 +21,7 @@ struct Crazy8Rules
     // the default, any nonzero flag becomes 1.
     void Normalise();
     void ApplyTo(CCrazy8Engine& engine) const;
+    bool operator==(const Crazy8Rules&) const = default;
 };
 
 // What a card does to the seats after it, once it lies on the pile.

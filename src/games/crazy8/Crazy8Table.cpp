@@ -869,6 +869,9 @@ bool CCrazy8Table::GuestTakesPlay(int seat, CCard card, int suit)
     CPlayer* player = m_engine.GetPlayer(seat);
     if (!card.IsValid() || !player->HasCard(card) || !m_engine.IsPlayable(card))
         return !BadFrame();
+    // An eight that is not the seat's last card names a suit, as the coordinator checks.
+    if (card.rank == kEight && player->GetCardCount() > 1 && !IsSuit(suit))
+        return !BadFrame();
     f.m_passes = 0;
     player->PlayCard(card);
     m_engine.PlayToPile(card);

@@ -18,6 +18,7 @@ struct CribbageRules
             boardOption = 2;
         cribbageOptions = cribbageOptions != 0 ? 1 : 0;
     }
+    bool operator==(const CribbageRules&) const = default;
 };
 
 // The pegging referee: the go, 31 and last-card decisions, written once for the

@@ -24,6 +24,7 @@
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
 #include "net/NetEvents.h"
+#include "net/RemoteMoveGate.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
 
@@ -186,10 +187,13 @@ void CCribbageTable::NewCribbageGame()
         m_rules = ReadCribbageRules();
         CCribbageRemotePlayer reader(g_remotePlayer.GetQueue());
         int board = 0, length = 0;
-        if (!GuestRead([&] { return reader.ReceiveRules(&board, &length); }))
+        if (!GuestRead([&] { return reader.ReceiveRules(&board, &length); },
+                       [&] {
+                           CribbageRules sent{board, length};
+                           return RulesInRange(sent);
+                       }))
             return;
         m_rules.cribbageOptions = length;
-        m_rules.Normalise();
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);
     } else {
@@ -401,16 +405,13 @@ bool CCribbageTable::ReadGuestCribAndStarter()
 {
     CMainFrame& f = Frame();
     f.SetStatusMessage(QStringLiteral("Getting passed cards."));
-    CCard list[3];
-    int seat = -1;
-    if (!GuestRead([&] {
-            seat = g_remotePlayer.ReceiveThreeCards(list);
-            return seat < 0 ? -seat : 0;
+    // The opponent's crib: two different cards of its hand and nothing in the third place.
+    const bool opponent[4] = {false, true, false, false};
+    if (!ReceivePasses(1, opponent, [this](int, const CCard list[3]) {
+            return AreDistinctCribCards(list) && m_engine.DiscardToCrib(1, list[0]) &&
+                   m_engine.DiscardToCrib(1, list[1]);
         }))
         return false;
-    if (seat != 1 || list[0] == list[1] || !m_engine.DiscardToCrib(1, list[0]) ||
-        !m_engine.DiscardToCrib(1, list[1]))
-        return !BadFrame();
     CCard starter;
     if (!GuestRead([&] { return g_remotePlayer.ReceiveCard(&starter); }))
         return false;

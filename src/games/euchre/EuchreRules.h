@@ -17,6 +17,7 @@ struct EuchreRules
     void Normalise();
     // SetTeamPlay, SetWinningScore and SetDeckSize in the order the table calls them.
     void ApplyTo(CEuchreEngine& engine) const;
+    bool operator==(const EuchreRules&) const = default;
 };
 
 // Bid values on the table and the wire.

@@ -18,6 +18,7 @@ struct HeartsRules
     // outside 1..10000 becomes the default, switches become 0 or 1, and an unknown
     // passing option becomes Left-Right-Across-None, the cycle it plays.
     void Normalise();
+    bool operator==(const HeartsRules&) const = default;
 };
 
 constexpr int kHeartsMinWinningScore = 1;

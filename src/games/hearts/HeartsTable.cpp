@@ -314,25 +314,15 @@ void CHeartsTable::OnHeartsPassButton()
     if (f.m_guest) {
         g_guestSession.SendThreeCards(g_remotePlayer.GetOwnSeat(), cards);
         f.SetStatusMessage(QStringLiteral("Getting passed card information."));
-        for (int i = 0; i < 3; ++i) {
-            CCard got[3];
-            int seat = -1;
-            // The others' passes: three real, different cards a seat other than ours holds.
-            if (!GuestRead(
-                    [&] {
-                        seat = g_remotePlayer.ReceiveThreeCards(got);
-                        return seat < 0 ? -seat : 0;
-                    },
-                    [&] {
-                        if (seat < 1 || seat > 3 || !AreDistinctRealCards(got))
-                            return false;
-                        const CPlayer* giver = m_engine.GetPlayer(seat);
-                        return giver->HasCard(got[0]) && giver->HasCard(got[1]) &&
-                               giver->HasCard(got[2]);
-                    }))
-                return;
-            ApplyPass(seat, got);
-        }
+        // The other three seats' passes, one each, of cards the giver holds.
+        const bool others[4] = {false, true, true, true};
+        if (!ReceivePasses(3, others, [this](int seat, const CCard got[3]) {
+                if (!IsSoundPass(*m_engine.GetPlayer(seat), got))
+                    return false;
+                ApplyPass(seat, got);
+                return true;
+            }))
+            return;
     }
     FinishHeartsPassing();
 }
@@ -345,14 +335,8 @@ void CHeartsTable::OnHeartsRemotePass(int seat, const CCard cards[3])
     if (f.m_gameKind != kGameHearts || !f.m_coordinator || seat < 1 || seat > 3 ||
         !f.m_remoteSeat[seat] || !m_passPending[seat])
         return;
-    const CPlayer* giver = m_engine.GetPlayer(seat);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < i; ++j)
-            if (cards[i] == cards[j])
-                return;
-    for (int i = 0; i < 3; ++i)
-        if (!giver->HasCard(cards[i]))
-            return;
+    if (!IsSoundPass(*m_engine.GetPlayer(seat), cards))
+        return;
     m_passPending[seat] = false;
     f.SetStatusMessage(QStringLiteral("Getting passed card information."));
     ApplyPass(seat, cards);

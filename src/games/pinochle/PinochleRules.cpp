@@ -37,6 +37,8 @@ void PinochleApplyRules(CPinochleEngine& engine, const PinochleRules& given)
 std::vector<int> PinochleBidList(int highBid, int gameType)
 {
     std::vector<int> list;
+    if (highBid >= kPinochleHighestListedBid)
+        return list;
     int first = highBid + 10;
     if (first < PinochleMinimumBid(gameType))
         first = PinochleMinimumBid(gameType);
@@ -47,7 +49,8 @@ std::vector<int> PinochleBidList(int highBid, int gameType)
 
 bool PinochleIsValidBid(int bid, int highBid, int minimumBid)
 {
-    return bid == 0 || (bid > 0 && bid % 10 == 0 && bid >= minimumBid && bid > highBid);
+    return bid == 0 || (bid > 0 && bid <= kPinochleHighestBid && bid % 10 == 0 &&
+                        bid >= minimumBid && bid > highBid);
 }
 
 bool PinochleSkipPassedSeat(const CPinochleEngine& engine, int& current, int& bidTurns)

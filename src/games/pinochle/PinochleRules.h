@@ -18,11 +18,14 @@ struct PinochleRules
     void Normalise();
     int WinningScore() const { return gameType == kDoublePack ? doublePackScore : auctionScore; }
     int MinimumBid() const;
+    bool operator==(const PinochleRules&) const = default;
 };
 
 constexpr int kPinochleLowestScore = 100;
 constexpr int kPinochleHighestScore = 100000;
 constexpr int kPinochleHighestListedBid = 2000;
+// No hand is worth more than the highest winning score: a bid above it is no bid.
+constexpr int kPinochleHighestBid = kPinochleHighestScore;
 
 inline bool PinochleIsValidWinningScore(int score)
 {
@@ -34,7 +37,8 @@ void PinochleApplyRules(CPinochleEngine& engine, const PinochleRules& rules);
 
 // The bids the human may choose: from the high bid + 10 (at least the minimum) up to 2000.
 std::vector<int> PinochleBidList(int highBid, int gameType);
-// A pass (0), or a multiple of 10 of at least the minimum above the high bid.
+// A pass (0), or a multiple of 10 of at least the minimum above the high bid, up to the
+// highest bid.
 bool PinochleIsValidBid(int bid, int highBid, int minimumBid);
 
 // The auction. The counters are the table's: passes, turns (skipped turns of passed

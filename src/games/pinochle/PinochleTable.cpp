@@ -251,17 +251,18 @@ void CPinochleTable::NewPinochleGame()
     f.m_waitRemotePlay = false;
     if (f.m_guest) {
         CPinochleRemotePlayer reader(g_remotePlayer.GetQueue());
-        int type = 0, score = 0, count = 0;
-        if (!GuestRead([&] { return reader.ReceiveRules(&type, &score, &count); }))
-            return;
         PinochleRules r;
-        r.gameType = type;
-        if (type == kDoublePack)
-            r.doublePackScore = score;
-        else
-            r.auctionScore = score;
-        r.count = count;
-        r.Normalise();
+        if (!GuestRead(
+                [&] {
+                    int type = 0, score = 0, count = 0;
+                    const int got = reader.ReceiveRules(&type, &score, &count);
+                    r.gameType = type;
+                    (type == kDoublePack ? r.doublePackScore : r.auctionScore) = score;
+                    r.count = count;
+                    return got;
+                },
+                [&r] { return RulesInRange(r); }))
+            return;
         m_rules = r;
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);

@@ -15,6 +15,7 @@ struct SpadesRules
     // them: a winning score outside 1..10000 becomes the default, an unknown minimum bid
     // none, an unknown nil option nil with passing, which needs team play (else 1).
     void Normalise();
+    bool operator==(const SpadesRules&) const = default;
 };
 
 // The seat after the dealer bids first and leads the first trick.

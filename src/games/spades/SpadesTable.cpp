@@ -357,11 +357,8 @@ bool CSpadesTable::ApplyPass(int seat, const CCard cards[3])
 {
     CPlayer* giver = m_engine.GetPlayer(seat);
     CPlayer* taker = m_engine.GetPlayer(CSpadesEngine::GetPartner(seat));
-    if (!AreDistinctRealCards(cards) || giver->GetPassedCount() != 0)
+    if (giver->GetPassedCount() != 0 || !IsSoundPass(*giver, cards))
         return false;
-    for (int i = 0; i < 3; ++i)
-        if (!giver->HasCard(cards[i]))
-            return false;
     for (int i = 0; i < 3; ++i) {
         giver->PassCard(cards[i]);
         taker->AddReceivedCard(cards[i]);
@@ -427,20 +424,8 @@ void CSpadesTable::AfterBidding()
 // A guest reads the passes of the seats marked expected, each once, from the coordinator.
 bool CSpadesTable::ReadPasses(int count, const bool expected[4])
 {
-    bool seen[4] = {false, false, false, false};
-    for (int i = 0; i < count; ++i) {
-        CCard got[3];
-        int seat = -1;
-        if (!GuestRead(
-                [&] {
-                    seat = g_remotePlayer.ReceiveThreeCards(got);
-                    return seat < 0 ? -seat : 0;
-                },
-                [&] { return seat <= 3 && expected[seat] && !seen[seat] && ApplyPass(seat, got); }))
-            return false;
-        seen[seat] = true;
-    }
-    return true;
+    return ReceivePasses(count, expected,
+                         [this](int seat, const CCard got[3]) { return ApplyPass(seat, got); });
 }
 
 void CSpadesTable::OnSpadesPassButton()

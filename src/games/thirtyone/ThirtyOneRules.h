@@ -15,6 +15,7 @@ struct ThirtyOneRules
     // Values from the registry, a peer or a file: a starting amount out of range becomes
     // the default, any blitz option but 0 means any 31.
     void Normalise();
+    bool operator==(const ThirtyOneRules&) const = default;
 };
 
 // The knock as the table keeps it during a hand.

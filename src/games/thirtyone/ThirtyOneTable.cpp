@@ -153,11 +153,12 @@ void CThirtyOneTable::NewThirtyOneGame()
     f.m_pickMode = f.m_pickupMode = f.m_waitRemotePlay = f.m_waitRemotePickup = false;
     if (f.m_guest) {
         ThirtyOneRules r;
-        if (!GuestRead([&r] {
-                return g_thirtyOneRemotePlayer.ReceiveRules(&r.startingPoints, &r.blitzOption);
-            }))
+        if (!GuestRead(
+                [&r] {
+                    return g_thirtyOneRemotePlayer.ReceiveRules(&r.startingPoints, &r.blitzOption);
+                },
+                [&r] { return RulesInRange(r); }))
             return;
-        r.Normalise();
         m_rules = r;
         CInputHold hold;
         m_ui.showRulesReadOnly(m_rules);

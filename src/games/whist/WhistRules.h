@@ -10,6 +10,7 @@ struct WhistRules
 
     // A winning score outside 1..10000 becomes the default; team play becomes 0 or 1.
     void Normalise();
+    bool operator==(const WhistRules&) const = default;
 };
 
 // The seat after the dealer leads the first trick of every hand.

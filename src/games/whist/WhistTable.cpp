@@ -190,9 +190,10 @@ bool CWhistTable::DealHand(bool withStatus)
                 m_engine.SetHand(seat, copy);
             }))
             return false;
+        // The trump card is the last one dealt: the dealer holds it.
         CCard card;
         if (!GuestRead([&card] { return g_remotePlayer.ReceiveCard(&card); },
-                       [&card] { return card.IsValid(); }))
+                       [&] { return card.IsValid() && Player(f.m_dealer)->HasCard(card); }))
             return false;
         m_engine.SetTrump(card.suit);
         m_trumpCard = card;
