@@ -11,23 +11,10 @@
 #include "gfx/DisplayScale.h"
 #include "gfx/HandLayout.h"
 #include "gfx/TablePictures.h"
+#include "table_probe.h"
 
 namespace vantrell_test {
 namespace {
-
-template <class Fixture> class RaiseProbe : public Fixture
-{
-public:
-    void TestBody() override {}
-    void Start(int desktopWidth)
-    {
-        Fixture::SetUp();
-        if (desktopWidth != 640)
-            Fixture::MakeFrame(desktopWidth);
-    }
-    CMainFrame& Frame() { return *this->m_frame; }
-    void Stop() { Fixture::TearDown(); }
-};
 
 // Every pixel of a raised card's visible strip above the lowered cards is the face's own,
 // wherever the face is not see-through.
@@ -79,7 +66,7 @@ template <class Fixture> void CheckRaisedCards(int newCommand, int count)
 {
     for (const int width : {640, 800, 1024}) {
         SCOPED_TRACE(width);
-        RaiseProbe<Fixture> probe;
+        ProbeOf<Fixture> probe;
         probe.Start(width);
         CMainFrame& f = probe.Frame();
         f.OnCommand(newCommand);

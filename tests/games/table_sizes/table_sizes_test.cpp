@@ -29,38 +29,10 @@
 #include "games/spades_table/spades_table_fixture.h"
 #include "games/thirtyone/thirtyone_table_fixture.h"
 #include "games/whist_table/whist_table_fixture.h"
+#include "table_probe.h"
 
 namespace vantrell_test {
 namespace {
-
-// One game's table fixture driven from outside a test of its own.
-class Probe
-{
-public:
-    virtual ~Probe() = default;
-    virtual void Start(int desktopWidth) = 0;
-    virtual CMainFrame& Frame() = 0;
-    // Plays the player's turns until `until` holds or the game ends.
-    virtual void Play(const std::function<bool()>& until) = 0;
-    // Calls `asked` each time the table asks the player through a hook (a bid, a suit).
-    virtual void OnHookAsk(std::function<void()> /*asked*/) {}
-    virtual void Stop() = 0;
-};
-
-template <class Fixture> class ProbeOf : public Fixture, public Probe
-{
-public:
-    void TestBody() override {}
-    void Start(int desktopWidth) override
-    {
-        Fixture::SetUp();
-        if (desktopWidth != 640)
-            Fixture::MakeFrame(desktopWidth);
-    }
-    CMainFrame& Frame() override { return *this->m_frame; }
-    void Play(const std::function<bool()>& until) override { Fixture::PlayOn(until); }
-    void Stop() override { Fixture::TearDown(); }
-};
 
 class SpadesProbe : public ProbeOf<SpadesTableTest>
 {

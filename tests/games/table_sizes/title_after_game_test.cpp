@@ -6,29 +6,18 @@
 #include <QImage>
 
 #include "games/hearts_table/hearts_table_fixture.h"
+#include "table_probe.h"
 
 namespace vantrell_test {
 namespace {
-
-class TitleProbe : public HeartsTableTest
-{
-public:
-    void TestBody() override {}
-    CMainFrame& Start(int desktopWidth)
-    {
-        SetUp();
-        MakeFrame(desktopWidth);
-        return *m_frame;
-    }
-    void Stop() { TearDown(); }
-};
 
 TEST(TitleAfterAGame, LooksAsAtTheFirstStart)
 {
     for (const int width : {640, 800, 1024}) {
         SCOPED_TRACE(width);
-        TitleProbe probe;
-        CMainFrame& f = probe.Start(width);
+        ProbeOf<HeartsTableTest> probe;
+        probe.Start(width);
+        CMainFrame& f = probe.Frame();
         f.show();
         QCoreApplication::processEvents();
         const QImage first = f.Surface().BackBuffer().Image().copy();

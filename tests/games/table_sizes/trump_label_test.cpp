@@ -13,63 +13,44 @@
 #include "games/pinochle_table/pinochle_table_fixture.h"
 #include "games/pitch_table/pitch_table_fixture.h"
 #include "games/whist_table/whist_table_fixture.h"
+#include "table_probe.h"
 
 namespace vantrell_test {
 namespace {
-
-class LabelProbe
-{
-public:
-    virtual ~LabelProbe() = default;
-    virtual void Start(int desktopWidth) = 0;
-    virtual CMainFrame& Frame() = 0;
-    virtual void Play(const std::function<bool()>& until) = 0;
-    virtual int Trump() = 0;
-    virtual void Stop() = 0;
-};
-
-template <class Fixture> class LabelProbeOf : public Fixture, public LabelProbe
-{
-public:
-    void TestBody() override {}
-    void Start(int desktopWidth) override
-    {
-        Fixture::SetUp();
-        if (desktopWidth != 640)
-            Fixture::MakeFrame(desktopWidth);
-    }
-    CMainFrame& Frame() override { return *this->m_frame; }
-    void Play(const std::function<bool()>& until) override { Fixture::PlayOn(until); }
-    int Trump() override { return this->m_table->Engine().GetTrump(); }
-    void Stop() override { Fixture::TearDown(); }
-};
 
 struct LabelCase
 {
     const char* name;
     int newCommand;
-    std::function<std::unique_ptr<LabelProbe>()> make;
+    std::function<std::unique_ptr<Probe>()> make;
+    std::function<int(CMainFrame&)> trump;
     // The top of the label's line box at this size (H the card height).
     std::function<int(const CMainFrame&, int H)> labelY;
     int labelX;
 };
 
-template <class F> std::unique_ptr<LabelProbe> Make()
+template <class F> std::unique_ptr<Probe> Make()
 {
-    return std::make_unique<LabelProbeOf<F>>();
+    return std::make_unique<ProbeOf<F>>();
+}
+
+// The trump of the table of that kind.
+template <class Table, int Kind> int TrumpOf(CMainFrame& f)
+{
+    return static_cast<Table*>(f.Table(Kind))->Engine().GetTrump();
 }
 
 const LabelCase kCases[] = {
     // 10 pixels below the design place, not 10 design units.
-    {"Euchre", ID_NEW_EUCHRE, Make<EuchreTableTest>,
+    {"Euchre", ID_NEW_EUCHRE, Make<EuchreTableTest>, TrumpOf<CEuchreTable, kGameEuchre>,
      [](const CMainFrame& f, int H) { return f.S(170) + H + 10; }, 280},
-    {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleTableTest>,
+    {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleTableTest>, TrumpOf<CPinochleTable, kGamePinochle>,
      [](const CMainFrame& f, int H) { return f.S(170) + H + 10; }, 280},
-    {"Whist", ID_NEW_WHIST, Make<WhistTableTest>,
+    {"Whist", ID_NEW_WHIST, Make<WhistTableTest>, TrumpOf<CWhistTable, kGameWhist>,
      [](const CMainFrame& f, int H) { return f.S(170) + f.S(10) + H; }, 280},
-    {"OhHell", ID_NEW_OHHELL, Make<OhHellTableTest>,
+    {"OhHell", ID_NEW_OHHELL, Make<OhHellTableTest>, TrumpOf<COhHellTable, kGameOhHell>,
      [](const CMainFrame& f, int H) { return f.S(170) + H + f.S(10); }, 280},
-    {"Pitch", ID_NEW_PITCH, Make<PitchTableTest>,
+    {"Pitch", ID_NEW_PITCH, Make<PitchTableTest>, TrumpOf<CAuctionPitchTable, kGameAuctionPitch>,
      [](const CMainFrame& f, int H) { return f.S(185) + H; }, 285},
 };
 
@@ -94,12 +75,12 @@ TEST(TrumpLabel, EveryGameWritesItAlikeAtItsOwnPlace)
         std::map<std::string, QRect> inks;
         for (const LabelCase& c : kCases) {
             SCOPED_TRACE(c.name);
-            std::unique_ptr<LabelProbe> probe = c.make();
+            std::unique_ptr<Probe> probe = c.make();
             probe->Start(width);
             CMainFrame& f = probe->Frame();
             f.OnCommand(c.newCommand);
-            probe->Play([&] { return f.m_pickMode && probe->Trump() >= 0; });
-            if (f.m_pickMode && probe->Trump() >= 0)
+            probe->Play([&] { return f.m_pickMode && c.trump(f) >= 0; });
+            if (f.m_pickMode && c.trump(f) >= 0)
                 inks[c.name] = LabelInk(f, f.S(c.labelX), c.labelY(f, f.Scale().cardH));
             else
                 ADD_FAILURE() << "no wait for a card with trump named";
