@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
@@ -119,6 +120,19 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& folder)
         auto* item = new QListWidgetItem(title.isEmpty() ? page : title, m_index);
         item->setData(Qt::UserRole, page);
     }
+    // Links inside a page move the list along with them.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        const QString page = QFileInfo(url.toLocalFile()).fileName();
+        for (int row = 0; row < m_index->count(); ++row)
+            if (m_index->item(row)
+                    ->data(Qt::UserRole)
+                    .toString()
+                    .compare(page, Qt::CaseInsensitive) == 0) {
+                m_index->setCurrentRow(row);
+                return;
+            }
+        m_index->setCurrentRow(-1);
+    });
     connect(m_index, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowPage(item->data(Qt::UserRole).toString()); });
     connect(m_index, &QListWidget::itemClicked, this,
@@ -130,4 +144,14 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& folder)
 void CHelpWindow::ShowPage(const QString& fileName)
 {
     m_browser->setSource(QUrl::fromLocalFile(QDir(m_folder).filePath(fileName)));
+}
+
+void CHelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it, so it can be closed where no window manager draws a frame.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QListWidget;
 class QTextBrowser;
 
@@ -19,6 +20,9 @@ public:
     void ShowPage(const QString& fileName);
     QTextBrowser* Browser() const { return m_browser; }
     QListWidget* Index() const { return m_index; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_folder;

@@ -363,8 +363,11 @@ void CMainFrame::DrawHand(const CPlayer& player, int seat, bool showDealt)
     const HandPaintResult painted =
         ::DrawHand(*m_surface, g_pictures, player, seat, showDealt, how);
     if (painted.redrawSeatPanel)
-        if (CGameTable* table = Table(m_gameKind))
+        if (CGameTable* table = Table(m_gameKind)) {
             table->DrawSeatPanel(seat);
+            // The panel's box reaches over the tops of raised cards: they go on top again.
+            ::PaintHandCards(*m_surface, g_pictures, player, seat, showDealt, how, painted.layout);
+        }
 }
 
 void CMainFrame::BeginPassSelection(CPlayer* hand)

@@ -286,6 +286,9 @@ private:
     CHelpWindow* m_helpWindow = nullptr;
 
     std::unique_ptr<CDIB> m_titleImage;
+    // The client height the title picture fills, measured once: a menu bar installed on a
+    // shown window has no height until its next layout.
+    int m_titleClientHeight = 0;
     std::unique_ptr<CDIB> m_buttonImages[10][2];
     bool m_capture = false;
     bool m_captureByPress = false;

@@ -73,12 +73,16 @@ int CMainFrame::BuildTitleScreen()
     setWindowTitle(QStringLiteral("Vantrell"));
     UpdateOptionChecks();
     if (loaded) {
-        // The menu bar just installed sets where the client area ends: lay the window out
-        // now rather than at its next show.
-        if (QLayout* frameLayout = layout())
-            frameLayout->activate();
-        const QWidget* client = centralWidget();
-        const int clientH = client && client->height() > 0 ? client->height() : m_surface->Height();
+        if (m_titleClientHeight <= 0) {
+            // The menu bar just installed sets where the client area ends: lay the window
+            // out now rather than at its next show.
+            if (QLayout* frameLayout = layout())
+                frameLayout->activate();
+            const QWidget* client = centralWidget();
+            m_titleClientHeight =
+                client && client->height() > 0 ? client->height() : m_surface->Height();
+        }
+        const int clientH = m_titleClientHeight;
         // The picture is a little shorter than the client area between the menu and status
         // bars: it is stretched to fill it, rows repeated evenly, so nothing flat shows below.
         if (std::unique_ptr<CDIB> tall =

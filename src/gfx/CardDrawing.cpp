@@ -32,6 +32,24 @@ void DrawPortrait(CTableSurface& surface, const CTablePictures& pictures, int ch
         surface.DrawPicture(*pic, static_cast<int>(x), static_cast<int>(y));
 }
 
+void PaintHandCards(CTableSurface& surface, const CTablePictures& pictures, const CPlayer& player,
+                    int seat, bool showDealt, const HandPaint& how, const HandLayout& layout)
+{
+    const bool passMode = how.passMode && seat == 0;
+    const auto order =
+        HandDisplayOrder(HandOrderForGame(how.gameKind), how.euchreTrump, how.euchreSameColor);
+    const int raise = pictures.scale.S(12);
+    for (const HandCardPlace& place : HandCardPlaces(player, showDealt, layout, order)) {
+        if (how.faceUp || showDealt) {
+            const bool raised = passMode && how.selected && place.k >= 0 &&
+                                place.k < kMaxSelected && how.selected[place.k];
+            DrawCardFace(surface, pictures, place.x, place.y - (raised ? raise : 0), place.card);
+        } else {
+            DrawCardBack(surface, pictures, how.cardBack, place.x, place.y);
+        }
+    }
+}
+
 HandPaintResult DrawHand(CTableSurface& surface, const CTablePictures& pictures,
                          const CPlayer& player, int seat, bool showDealt, const HandPaint& how)
 {
@@ -48,18 +66,7 @@ HandPaintResult DrawHand(CTableSurface& surface, const CTablePictures& pictures,
     const int layoutSeat = HandLayoutSeat(seat, how.gameKind, how.crazy8TwoPlayers);
     const int count = showDealt ? player.GetDealtCount() : player.GetCardCount();
     LayoutHand(layoutSeat, count, s, result.layout);
-    const auto order =
-        HandDisplayOrder(HandOrderForGame(how.gameKind), how.euchreTrump, how.euchreSameColor);
-    const int raise = s.S(12);
-    for (const HandCardPlace& place : HandCardPlaces(player, showDealt, result.layout, order)) {
-        if (how.faceUp || showDealt) {
-            const bool raised = passMode && how.selected && place.k >= 0 &&
-                                place.k < kMaxSelected && how.selected[place.k];
-            DrawCardFace(surface, pictures, place.x, place.y - (raised ? raise : 0), place.card);
-        } else {
-            DrawCardBack(surface, pictures, how.cardBack, place.x, place.y);
-        }
-    }
+    PaintHandCards(surface, pictures, player, seat, showDealt, how, result.layout);
     surface.AddDirtyRect(result.area);
     result.redrawSeatPanel = passMode;
     return result;

@@ -52,3 +52,7 @@ struct HandPaintResult
 // face up then) and adds the area as dirty. Selected cards are raised in pass mode.
 HandPaintResult DrawHand(CTableSurface& surface, const CTablePictures& pictures,
                          const CPlayer& player, int seat, bool showDealt, const HandPaint& how);
+
+// The cards alone, laid out as DrawHand laid them: nothing is cleared or marked dirty.
+void PaintHandCards(CTableSurface& surface, const CTablePictures& pictures, const CPlayer& player,
+                    int seat, bool showDealt, const HandPaint& how, const HandLayout& layout);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 
 #include "frame/HelpWindow.h"
 #include "frame/TitleLayout.h"
@@ -45,6 +49,38 @@ TEST(HelpWindowLayout, TopicsFollowTheIndexListsNotTheFileNames)
     EXPECT_EQ(HelpTopicOrder("<a href=\"pitch.html\">x</a> <a href=\"crazy8.html\">y</a>",
                              "index.html", {"crazy8.html", "index.html", "pitch.html"}),
               (QStringList{"index.html", "pitch.html", "crazy8.html"}));
+}
+
+// The topic list follows the page shown however it was reached, and Escape closes.
+TEST(HelpWindowLayout, TopicListFollowsLinksAndEscapeCloses)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const char* name, const char* body) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    };
+    write("index.html", "<title>Contents</title><ul><li><a href=\"a.html\">A</a></li>"
+                        "<li><a href=\"b.html\">B</a></li></ul>");
+    write("a.html", "<title>A</title><a href=\"b.html\">to b</a>");
+    write("b.html", "<title>B</title>");
+    CHelpWindow help(nullptr, dir.path());
+    help.show();
+    ASSERT_EQ(help.Index()->count(), 3);
+    EXPECT_EQ(help.Index()->currentRow(), 0);
+    help.ShowPage(QStringLiteral("a.html"));
+    EXPECT_EQ(help.Index()->currentRow(), 1);
+    // A link in the page, as a click on it follows it.
+    help.Browser()->setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.html"))));
+    EXPECT_EQ(help.Index()->currentRow(), 2);
+    // Opened again on the contents: the list is back there too.
+    help.ShowPage(QStringLiteral("index.html"));
+    EXPECT_EQ(help.Index()->currentRow(), 0);
+
+    help.activateWindow();
+    QTest::keyClick(help.Browser(), Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST(TitleLayout, RowsOfATallerClientAreaRepeatThePictureEvenly)

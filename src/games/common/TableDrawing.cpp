@@ -113,3 +113,17 @@ void DrawSuitLabel(CMainFrame& f, const QString& label, const QFont& font, int l
     f.Surface().FillRect(QRect(x - pad, symbolY - pad, size + 2 * pad, size + 2 * pad), tile);
     DrawSuitSymbol(f.Surface(), x, symbolY, size, suit);
 }
+
+QFont TrumpLabelFont(const CMainFrame& f)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(std::max(1, f.S(15)));
+    return font;
+}
+
+void DrawTrumpLabel(CMainFrame& f, int labelX, int labelY, int symbolX, int symbolY, int suit,
+                    const QColor& tile)
+{
+    DrawSuitLabel(f, QStringLiteral("Trump:"), TrumpLabelFont(f), labelX, labelY, symbolX, symbolY,
+                  suit, tile);
+}

@@ -58,3 +58,9 @@ void DrawSuitSymbol(CTableSurface& surface, int x, int y, int size, int suit);
 // felt, where a black suit would hardly show. Only the label for a suit outside 0..3.
 void DrawSuitLabel(CMainFrame& f, const QString& label, const QFont& font, int labelX, int labelY,
                    int symbolX, int symbolY, int suit, const QColor& tile = QColor(255, 255, 255));
+
+// "Trump:" as every trick game writes it under the trick (Times New Roman 15, growing with
+// the display), and the trump suit's symbol as DrawSuitLabel places it.
+QFont TrumpLabelFont(const CMainFrame& f);
+void DrawTrumpLabel(CMainFrame& f, int labelX, int labelY, int symbolX, int symbolY, int suit,
+                    const QColor& tile = QColor(255, 255, 255));

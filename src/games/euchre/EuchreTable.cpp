@@ -817,10 +817,8 @@ void CEuchreTable::DrawEuchreTrick()
     }
     const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(15)));
-    DrawSuitLabel(f, QStringLiteral("Trump:"), font, f.S(280), f.S(180) + H, f.S(330), f.S(182) + H,
-                  m_engine.GetTrump());
+    // The label sits 10 pixels (not 10 units) below its design place.
+    DrawTrumpLabel(f, f.S(280), f.S(170) + H + 10, f.S(330), f.S(182) + H, m_engine.GetTrump());
 }
 
 void CEuchreTable::DrawEuchreSeatPanels()

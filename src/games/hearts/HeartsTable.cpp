@@ -170,12 +170,12 @@ void CHeartsTable::NewHeartsGame()
     StartHeartsPassing();
 }
 
-bool CHeartsTable::DealHand()
+bool CHeartsTable::DealHand(const QString& guestStatus)
 {
     CMainFrame& f = Frame();
     if (f.m_guest) {
         m_engine.StartHand(f.m_dealer);
-        f.SetStatusMessage(QStringLiteral("Getting player information from the coordinator."));
+        f.SetStatusMessage(guestStatus);
         if (!ReceiveDealtHands(
                 13, [this](int seat, const int hand[52]) { m_engine.SetHand(seat, hand); }))
             return false;
@@ -489,10 +489,10 @@ void CHeartsTable::EndOfHand()
         return;
     }
     f.m_dealer = HeartsNextDealer(f.m_dealer);
-    f.SetStatusMessage(f.m_coordinator ? QStringLiteral("Sending player information.")
-                       : f.m_guest     ? QStringLiteral("Getting player information.")
-                                       : QString());
-    if (!DealHand())
+    if (!f.m_guest)
+        f.SetStatusMessage(f.m_coordinator ? QStringLiteral("Sending player information.")
+                                           : QString());
+    if (!DealHand(QStringLiteral("Getting player information.")))
         return;
     StartHeartsPassing();
 }

@@ -80,8 +80,10 @@ public:
 
 private:
     void InstallDefaultUi();
-    // False when the table ended while a guest received the hands.
-    bool DealHand();
+    // False when the table ended while a guest received the hands. A guest shows guestStatus while
+    // it reads the hands.
+    bool DealHand(const QString& guestStatus =
+                      QStringLiteral("Getting player information from the coordinator."));
     void SetFirstLeader();
     void ApplyPass(int seat, const CCard cards[3]);
     void PassForComputer(int seat);

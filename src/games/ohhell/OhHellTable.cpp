@@ -488,16 +488,14 @@ void COhHellTable::DrawOhHellTrick()
     const QRect area(QPoint(f.S(251), f.S(131)), QPoint(f.S(319) + W, f.S(199) + H));
     const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
     DrawTrickArea(f, area, true, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(std::max(1, f.S(15)));
     const int textX = f.S(280), textY = f.S(170) + H + f.S(10);
     const int trump = m_engine.GetTrump();
     if (trump < 0) {
-        f.Surface().DrawText(textX, textY, QStringLiteral("No Trump"), font, Qt::black);
+        f.Surface().DrawText(textX, textY, QStringLiteral("No Trump"), TrumpLabelFont(f),
+                             Qt::black);
         return;
     }
-    DrawSuitLabel(f, QStringLiteral("Trump:"), font, textX, textY, f.S(330), f.S(172) + H + f.S(10),
-                  trump, kTrickBoxGrey);
+    DrawTrumpLabel(f, textX, textY, f.S(330), f.S(172) + H + f.S(10), trump, kTrickBoxGrey);
 }
 
 // --- Saved game ---

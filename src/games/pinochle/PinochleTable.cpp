@@ -1006,17 +1006,8 @@ void CPinochleTable::DrawPinochleTrick()
                      QPoint(f.S(305) + W + f.S(14), f.S(185) + H + f.S(14)));
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), kTrickSpots);
     const int trump = m_engine.GetTrump();
-    if (trump >= 0 && trump < 4) {
-        QFont font(QStringLiteral("Times New Roman"));
-        font.setPixelSize(15);
-        const QString label = QStringLiteral("Trump:");
-        f.Surface().DrawText(f.S(280), f.S(170) + H + 10, label, font, QColor(0, 0, 0));
-        // Where the table's font is replaced by a wider one the symbol moves right, clear
-        // of the colon.
-        const int textRight = f.S(280) + CTableSurface::TextExtent(label, font).width();
-        DrawSuitSymbol(f.Surface(), std::max(f.S(330), textRight + f.S(4)), f.S(172) + H + f.S(10),
-                       f.S(12), trump);
-    }
+    if (trump >= 0 && trump < 4)
+        DrawTrumpLabel(f, f.S(280), f.S(170) + H + 10, f.S(330), f.S(172) + H + f.S(10), trump);
 }
 
 // --- Saved game ---

@@ -525,10 +525,7 @@ void CAuctionPitchTable::DrawAuctionPitchTrick()
     const int trump = m_engine.GetTrump();
     if (trump < 0 || trump > 3)
         return;
-    QFont font;
-    font.setPixelSize(std::max(1, f.S(14)));
-    DrawSuitLabel(f, QStringLiteral("Trump:"), font, f.S(285), f.S(175 + 10) + H, f.S(335),
-                  f.S(176 + 10) + H, trump);
+    DrawTrumpLabel(f, f.S(285), f.S(175 + 10) + H, f.S(335), f.S(176 + 10) + H, trump);
 }
 
 // --- Saved game ---

@@ -22,7 +22,11 @@ bool IsAllowedSpadesBid(int bid, int minimumBid, int nilOptions, int partnerBid)
         return false;
     if (bid == 0 && nilOptions != 0)
         return true;
-    const int top = std::max(13 - std::clamp(partnerBid, 0, 13), minimumBid);
+    partnerBid = std::clamp(partnerBid, 0, 13);
+    // Beside a partner's 13, a seat that may go nil keeps 1 as well: nil is no bid of tricks.
+    if (bid == 1 && partnerBid == 13 && minimumBid == 0 && nilOptions != 0)
+        return true;
+    const int top = std::max(13 - partnerBid, minimumBid);
     return bid >= minimumBid && bid <= top;
 }
 

@@ -31,8 +31,9 @@ inline int SpadesBidSeat(int dealer, int bidsMade)
 }
 
 // Whether a seat may bid b: 0 as nil whenever nil bidding is on; otherwise
-// minimumBid <= b <= max(13 - partnerBid, minimumBid). partnerBid is the partner's bid
-// in team play once it has bid, else 0.
+// minimumBid <= b <= max(13 - partnerBid, minimumBid), and 1 beside a partner's 13 when
+// there is no minimum and nil bidding is on. partnerBid is the partner's bid in team play
+// once it has bid, else 0.
 bool IsAllowedSpadesBid(int bid, int minimumBid, int nilOptions, int partnerBid);
 
 // Whether the pair of partners with the given bids exchanges cards: nil with passing,

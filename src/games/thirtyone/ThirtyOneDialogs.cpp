@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageBox.h"
 #include "games/thirtyone/ThirtyOneRules.h"
 #include "gfx/AutoMouse.h"
@@ -45,7 +46,7 @@ CThirtyOneRulesDlg::CThirtyOneRulesDlg(QWidget* parent, int startingAmount, int 
         m_any31->setEnabled(false);
     }
     if (parent)
-        move(parent->geometry().center() - rect().center());
+        CentreOnMainWindow(this);
 }
 
 QWidget* CThirtyOneRulesDlg::Control(int id) const

@@ -491,6 +491,8 @@ bool CThirtyOneTable::EndOfHand()
     CMainFrame& f = Frame();
     f.m_pickupMode = f.m_pickMode = f.m_waitRemotePickup = f.m_waitRemotePlay = false;
     f.PassButton()->hide();
+    // Nobody is waited for while the hand is scored.
+    f.SetStatusMessage(QString());
     for (int s = 1; s < 4; ++s) {
         f.m_faceUp[s] = 1;
         f.DrawHand(*m_engine.GetPlayer(s), s, m_showDealt != 0);
@@ -527,7 +529,9 @@ bool CThirtyOneTable::EndOfHand()
         return false;
     if (!Running())
         return false;
+    // Seat 1's panel reaches into the piles' box.
     DrawThirtyOneSeatPanels();
+    DrawThirtyOnePiles();
     f.FlushDirtyRects();
     bool quit;
     {

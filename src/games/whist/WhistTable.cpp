@@ -387,10 +387,8 @@ void CWhistTable::DrawWhistTrick()
     const QRect area(QPoint(f.S(251), f.S(131)), QPoint(f.S(319) + W, f.S(199) + H));
     const QPoint spots[4] = {TrickSpot(0), TrickSpot(1), TrickSpot(2), TrickSpot(3)};
     DrawTrickArea(f, area, false, m_engine.GetTrick(), 4, m_engine.GetLeader(), spots);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(15);
-    DrawSuitLabel(f, QStringLiteral("Trump:"), font, f.S(280), f.S(170) + f.S(10) + H, f.S(330),
-                  f.S(172) + f.S(10) + H, m_engine.GetTrump());
+    DrawTrumpLabel(f, f.S(280), f.S(170) + f.S(10) + H, f.S(330), f.S(172) + f.S(10) + H,
+                   m_engine.GetTrump());
 }
 
 // --- Saved game ---

@@ -33,7 +33,9 @@ TEST(SpadesRules, BidsOffered)
         {0, 0, 13, "0 "}, // partner 13, no minimum, no nil
         {1, 0, 13, "1 "},
         {1, 1, 4, "n 1 2 3 4 5 6 7 8 9 "},
-        {0, 1, 13, "n "},
+        {0, 1, 13, "n 1 "}, // nil on: "1" stays beside it
+        {0, 2, 12, "n 1 "},
+        {2, 1, 13, "n 2 "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Offered(c.minimumBid, c.nilOptions, c.partnerBid), c.offered)

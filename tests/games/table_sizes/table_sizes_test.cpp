@@ -39,6 +39,7 @@
 #include "games/thirtyone/thirtyone_table_fixture.h"
 #include "games/whist/WhistDialogs.h"
 #include "games/whist_table/whist_table_fixture.h"
+#include "table_probe.h"
 
 namespace vantrell_test {
 namespace {
@@ -116,34 +117,10 @@ private:
     std::vector<DrawnText> m_live;
 };
 
-// One game's table fixture driven from outside a test of its own.
-class Probe
+// A table probe that also shows the game's real score sheet each time the table does.
+template <class Fixture> class SheetProbe : public ProbeOf<Fixture>
 {
 public:
-    virtual ~Probe() = default;
-    virtual void Start(int desktopWidth) = 0;
-    virtual CMainFrame& Frame() = 0;
-    // Plays the player's turns until `until` holds or the game ends.
-    virtual void Play(const std::function<bool()>& until) = 0;
-    // Calls `asked` each time the table asks the player through a hook (a bid, a suit).
-    virtual void OnHookAsk(std::function<void()> /*asked*/) {}
-    // Calls `seen` with the game's real score sheet, shown, each time the table shows one.
-    virtual void OnScoreSheet(std::function<void(QDialog&)> seen) = 0;
-    virtual void Stop() = 0;
-};
-
-template <class Fixture> class ProbeOf : public Fixture, public Probe
-{
-public:
-    void TestBody() override {}
-    void Start(int desktopWidth) override
-    {
-        Fixture::SetUp();
-        if (desktopWidth != 640)
-            Fixture::MakeFrame(desktopWidth);
-    }
-    CMainFrame& Frame() override { return *this->m_frame; }
-    void Play(const std::function<bool()>& until) override { Fixture::PlayOn(until); }
     void OnScoreSheet(std::function<void(QDialog&)> seen) override
     {
         auto& ui = this->m_table->Ui();
@@ -159,10 +136,9 @@ public:
             };
         }
     }
-    void Stop() override { Fixture::TearDown(); }
 };
 
-class SpadesProbe : public ProbeOf<SpadesTableTest>
+class SpadesProbe : public SheetProbe<SpadesTableTest>
 {
 public:
     void OnHookAsk(std::function<void()> asked) override
@@ -180,7 +156,7 @@ public:
 };
 
 // The bidding games ask through hooks; each answers as its fixture does by default.
-class EuchreProbe : public ProbeOf<EuchreTableTest>
+class EuchreProbe : public SheetProbe<EuchreTableTest>
 {
 public:
     void OnHookAsk(std::function<void()> asked) override
@@ -196,7 +172,7 @@ public:
     }
 };
 
-class PitchProbe : public ProbeOf<PitchTableTest>
+class PitchProbe : public SheetProbe<PitchTableTest>
 {
 public:
     void OnHookAsk(std::function<void()> asked) override
@@ -208,7 +184,7 @@ public:
     }
 };
 
-class OhHellProbe : public ProbeOf<OhHellTableTest>
+class OhHellProbe : public SheetProbe<OhHellTableTest>
 {
 public:
     void OnHookAsk(std::function<void()> asked) override
@@ -220,7 +196,7 @@ public:
     }
 };
 
-class PinochleProbe : public ProbeOf<PinochleTableTest>
+class PinochleProbe : public SheetProbe<PinochleTableTest>
 {
 public:
     void OnHookAsk(std::function<void()> asked) override
@@ -255,17 +231,17 @@ template <class P> std::unique_ptr<Probe> Make()
 }
 
 const GameCase kGames[] = {
-    {"Crazy8", ID_NEW_CRAZY8, Make<ProbeOf<Crazy8TableTest>>, 285, 168},
+    {"Crazy8", ID_NEW_CRAZY8, Make<SheetProbe<Crazy8TableTest>>, 285, 168},
     {"Spades", ID_NEW_SPADES, Make<SpadesProbe>},
     {"Pitch", ID_NEW_PITCH, Make<PitchProbe>, 285, 185},
-    {"Hearts", ID_NEW_HEARTS, Make<ProbeOf<HeartsTableTest>>},
-    {"Cribbage", ID_NEW_CRIBBAGE, Make<ProbeOf<CribbageTableTest>>, -1, 0, 2, true, nullptr,
+    {"Hearts", ID_NEW_HEARTS, Make<SheetProbe<HeartsTableTest>>},
+    {"Cribbage", ID_NEW_CRIBBAGE, Make<SheetProbe<CribbageTableTest>>, -1, 0, 2, true, nullptr,
      nullptr, false},
     {"Euchre", ID_NEW_EUCHRE, Make<EuchreProbe>, 280, 170},
-    {"Whist", ID_NEW_WHIST, Make<ProbeOf<WhistTableTest>>, 280, 180},
+    {"Whist", ID_NEW_WHIST, Make<SheetProbe<WhistTableTest>>, 280, 180},
     {"OhHell", ID_NEW_OHHELL, Make<OhHellProbe>, 280, 180},
     // 31's panels keep the 18-pixel face at every size.
-    {"ThirtyOne", ID_NEW_THIRTYONE, Make<ProbeOf<ThirtyOneTableTest>>, -1, 0, 4, false},
+    {"ThirtyOne", ID_NEW_THIRTYONE, Make<SheetProbe<ThirtyOneTableTest>>, -1, 0, 4, false},
     {"Pinochle", ID_NEW_PINOCHLE, Make<PinochleProbe>, 280, 170},
 };
 

@@ -49,6 +49,15 @@ TEST_F(ThirtyOneTableTest, RulesDialogTakesAmountsFromOneToTenThousandAndBothBli
         for (int id : {1064, 1065, 1066})
             EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
     }
+    // Placed over the middle of the table at its laid-out size, not at a default one.
+    for (const int width : {640, 1024}) {
+        MakeFrame(width);
+        CThirtyOneRulesDlg dlg(m_frame.get(), 12, 0, false);
+        const QPoint centre = m_frame->frameGeometry().center();
+        EXPECT_EQ(dlg.size(), dlg.sizeHint()) << width;
+        EXPECT_LE((dlg.frameGeometry().center() - centre).manhattanLength(), 4)
+            << width << ": " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
+    }
 }
 
 // The sheet's rows: seats in the game or just out, charged seats red, "Out" for a seat that

@@ -329,4 +329,37 @@ TEST_F(ThirtyOneTableTest, EveryWaitForTheHumanPromptsItsMoveInTheStatusBar)
     }
 }
 
+// While a hand is scored nobody is waited for, and the piles' grey box stays whole where
+// seat 1's panel reaches into it: under the sheet, the out-of-game box and what follows.
+TEST_F(ThirtyOneTableTest, HandEndClearsTheWaitAndKeepsThePilesBoxWhole)
+{
+    for (const int width : {640, 800, 1024}) {
+        SCOPED_TRACE(width);
+        MakeFrame(width);
+        SetRules(1);
+        CMainFrame& f = *m_frame;
+        int checked = 0;
+        auto check = [&] {
+            EXPECT_FALSE(f.StatusMessage().startsWith("Waiting for"))
+                << f.StatusMessage().toStdString();
+            // The box's left edge inside seat 1's panel box: black, as the piles drew it.
+            const int black = f.Surface().ColorIndex(QColor(0, 0, 0));
+            int notched = 0;
+            for (int y = f.S(195); y <= f.S(255); ++y)
+                notched += *f.Surface().BackBuffer().GetPixelAddress(f.S(211), y) != black;
+            EXPECT_EQ(notched, 0);
+            ++checked;
+        };
+        onScoreSheet = check;
+        m_table->Ui().message = [&](const QString& text) {
+            messages.push_back(text);
+            if (text.endsWith("'s game is over."))
+                check();
+        };
+        f.OnCommand(ID_NEW_THIRTYONE);
+        PlayOn();
+        EXPECT_EQ(f.GameKind(), 0);
+        EXPECT_GE(checked, 2);
+    }
+}
 } // namespace
