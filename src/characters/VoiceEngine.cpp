@@ -276,6 +276,7 @@ void CVoiceEngine::StartWorker()
     m_running = true;
     ++m_workersStarted;
     m_worker = std::thread(&CVoiceEngine::Run, this);
+    pthread_setname_np(m_worker.native_handle(), "voices"); // for debuggers and the tests
 }
 
 void CVoiceEngine::QueueFile(const std::string& fileName)
@@ -356,7 +357,6 @@ void CVoiceEngine::OnReleased()
 
 void CVoiceEngine::Run()
 {
-    pthread_setname_np(pthread_self(), "voices"); // seen in a debugger and by the tests
     uint8_t msg[128];
     while (m_queue.Get(msg)) {
         msg[kMaxCommandText] = 0;
