@@ -243,21 +243,25 @@ TEST_P(HeldCommandsTest, EachCommandActsOnlyWhereThePlayerCouldHaveChosenIt)
             for (const Seen& s : m_seen) {
                 EXPECT_FALSE(s.flying);
                 EXPECT_FALSE(s.overNotice);
-                if (c.needsTurn)
+                if (c.needsTurn) {
                     EXPECT_FALSE(s.busy);
+                }
             }
             for (const QString& text : m_boxes)
                 EXPECT_NE(text, QStringLiteral("Unable to save the game."));
             switch (c.command) {
             case ID_GAME_QUIT:
-                if (moment == Moment::Turn)
+                if (moment == Moment::Turn) {
                     EXPECT_EQ(m_seen.size(), 1u);
-                if (!m_seen.empty())
+                }
+                if (!m_seen.empty()) {
                     EXPECT_EQ(f.GameKind(), 0); // Yes ended it, with no flow left under it
+                }
                 break;
             case ID_GAME_SAVE:
-                if (f.GameKind() == GetParam().kind)
+                if (f.GameKind() == GetParam().kind) {
                     EXPECT_TRUE(SavedFileIsTheGame());
+                }
                 break;
             default:
                 EXPECT_TRUE(f.GameKind() != GetParam().kind || done());
