@@ -138,12 +138,16 @@ bool CDeck::ReturnToTop(CCard card)
 
 bool CDeck::InsertAtRandom(CCard card)
 {
+    // The depth is drawn against the stock as it was before the card came back: 1 to
+    // remaining - next cards above it. A caller that took more cards than remain
+    // gets a depth anywhere below the top instead.
+    const int span = m_remaining > m_next ? m_remaining - m_next : m_remaining;
     if (!ReturnToTop(card))
         return false;
-    if (m_remaining <= 1)
+    if (span <= 0)
         return true; // the stock held nothing else, so the card is the stock
-    // The card now sits on top; move it down to a depth of 1..remaining-1 cards above it.
-    const int depth = 1 + m_random->Below(m_remaining - 1);
+    // The card now sits on top; move it down under 1..span cards.
+    const int depth = 1 + m_random->Below(span);
     for (int i = 0; i < depth; ++i)
         m_order[m_next + i] = m_order[m_next + i + 1];
     m_order[m_next + depth] = card;

@@ -15,14 +15,26 @@ CQtWaveDevice::CQtWaveDevice() = default;
 CQtWaveDevice::~CQtWaveDevice()
 {
     SetListener(nullptr);
-    if (!m_thread)
+    Close();
+}
+
+void CQtWaveDevice::Close()
+{
+    std::lock_guard life(m_lifeMutex);
+    QThread* thread = Thread();
+    if (!thread)
         return;
     QMetaObject::invokeMethod(
         m_context, [this] { CloseOnThread(); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
+    thread->quit();
+    thread->wait();
     delete m_context;
-    delete m_thread;
+    {
+        std::lock_guard lock(m_startMutex);
+        m_thread = nullptr;
+        m_context = nullptr;
+    }
+    delete thread;
 }
 
 bool CQtWaveDevice::StartThread()
@@ -65,6 +77,7 @@ void CQtWaveDevice::Done(uint64_t token)
 
 bool CQtWaveDevice::Open(const WaveFormat& format)
 {
+    std::lock_guard life(m_lifeMutex);
     bool ok = false;
     if (!StartThread())
         ok = false;
@@ -186,6 +199,7 @@ void CQtWaveDevice::Pump()
 
 void CQtWaveDevice::Reset()
 {
+    std::lock_guard life(m_lifeMutex);
     const QThread* thread = Thread();
     if (!thread)
         return; // never opened: nothing to drop

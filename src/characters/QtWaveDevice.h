@@ -14,7 +14,8 @@ class QThread;
 class QTimer;
 
 // The wave output on the system's default sound output through QAudioSink. The sink lives
-// on a thread of its own with an event loop, started by the first Open (the first clip); buffers
+// on a thread of its own with an event loop, started by Open (the first clip of a voice
+// session) and ended by Close (voices off); buffers
 // are written to it as it has room, and one comes back as done when the sink has played past its
 // last byte. Without any sound output Open fails and the voices are silent.
 class CQtWaveDevice : public IWaveDevice
@@ -27,6 +28,7 @@ public:
     bool Open(const WaveFormat& format) override;
     bool Write(uint64_t token, std::vector<uint8_t> bytes) override;
     void Reset() override;
+    void Close() override;
 
     // For tests: whether the audio thread exists.
     bool ThreadStarted() const { return Thread() != nullptr; }
@@ -50,6 +52,8 @@ private:
     void CloseOnThread();
     void Done(uint64_t token);
 
+    // Open, Reset and Close against one another: Close deletes what the others post to.
+    std::recursive_mutex m_lifeMutex;
     mutable std::mutex m_startMutex;
     QThread* m_thread = nullptr;  // set once, under m_startMutex
     QObject* m_context = nullptr; // lives on the audio thread

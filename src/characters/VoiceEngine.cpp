@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <pthread.h>
 
 #include "app/DataPaths.h"
 #include "net/MessageQueue.h"
@@ -153,6 +154,14 @@ void CWaveOut::Reset()
     m_device.Reset();
 }
 
+void CWaveOut::Close()
+{
+    // Only the worker opens and closes, so the open state needs no lock.
+    m_device.Close();
+    m_opened = false;
+    m_openFailed = false;
+}
+
 void CWaveOut::RequestStop()
 {
     std::lock_guard lock(m_mutex);
@@ -226,6 +235,7 @@ void CVoiceEngine::StartVoices(const std::string& folder)
             // The output may hand buffers back on this thread: no wait lock held here.
             m_waveOut.Reset();
         }
+        StopWorker();
         return;
     }
     {
@@ -244,6 +254,18 @@ void CVoiceEngine::StartVoices(const std::string& folder)
     m_on = true;
 }
 
+// With the control lock held.
+void CVoiceEngine::StopWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    uint8_t msg[128] = {};
+    std::memcpy(msg, "TERMINATE", 9);
+    m_queue.PutUrgent(msg);
+    m_worker.join();
+    m_queue.Reset();
+}
+
 void CVoiceEngine::StartWorker()
 {
     std::lock_guard control(m_controlMutex);
@@ -254,6 +276,7 @@ void CVoiceEngine::StartWorker()
     m_running = true;
     ++m_workersStarted;
     m_worker = std::thread(&CVoiceEngine::Run, this);
+    pthread_setname_np(m_worker.native_handle(), "voices"); // for debuggers and the tests
 }
 
 void CVoiceEngine::QueueFile(const std::string& fileName)
@@ -307,12 +330,7 @@ void CVoiceEngine::Shutdown()
         m_on = false;
     }
     m_wake.notify_all();
-    if (m_worker.joinable()) {
-        uint8_t msg[128] = {};
-        std::memcpy(msg, "TERMINATE", 9);
-        m_queue.PutUrgent(msg);
-        m_worker.join();
-    }
+    StopWorker();
     m_waveOut.Reset();
     m_device.SetListener(nullptr);
 }
@@ -357,8 +375,9 @@ void CVoiceEngine::Run()
         ++m_commandsDone;
     }
     m_waveOut.Reset();
-    if (!m_quit)
+    if (!m_quit && m_on)
         DrainWait();
+    m_waveOut.Close();
     m_running = false;
 }
 

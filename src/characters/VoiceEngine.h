@@ -18,9 +18,9 @@ class CMessageQueue;
 
 // The voice thread and the output it feeds. The game never waits for sound: it puts clip
 // file names and the commands "HOLD", "PEEK", "NOPEEK" and "TERMINATE" on the voice
-// queue; one worker thread, started with the first clip and alive for the rest of the run,
+// queue; one worker thread, started with the first clip and ended when voices go off,
 // reads each clip and hands its samples in pieces to the output, which plays everything it
-// gets in order.
+// gets in order. The output is closed when the worker ends.
 
 // Gets the finished buffers back from an output, on whatever thread the output uses.
 class IWaveDeviceListener
@@ -43,6 +43,9 @@ public:
     virtual bool Open(const WaveFormat& format) = 0;
     virtual bool Write(uint64_t token, std::vector<uint8_t> bytes) = 0;
     virtual void Reset() = 0;
+    // Drops what is left and frees the output and any thread of its own; a later Open
+    // starts again. Called by the worker as it ends.
+    virtual void Close() {}
 };
 
 // One clip being played: its pieces, and how many of them have come back.
@@ -68,6 +71,8 @@ public:
                   const std::function<bool()>& stillWanted);
 
     void Reset();
+    // The output goes; the next clip opens it again with its own format.
+    void Close();
     void RequestStop();
     // Drops a stop request when nothing is playing, so it cannot hit a later clip.
     void ClearStopRequestIfIdle();
@@ -122,7 +127,8 @@ public:
 
     // Voices on with a folder: the queue is emptied; the worker starts (once) with the
     // first clip.
-    // Voices off (empty folder): the queue is emptied and the output silenced at once.
+    // Voices off (empty folder): the queue is emptied, the output silenced at once, and
+    // the worker ended and joined (it leaves every wait at once, so this is quick).
     void StartVoices(const std::string& folder);
     bool VoicesOn() const { return m_on.load(); }
 
@@ -148,6 +154,7 @@ public:
 private:
     void Run();
     void StartWorker();
+    void StopWorker();
     void PlayFile(const std::string& name, uint64_t generation);
     void HoldWait(uint64_t generation);
     void DrainWait();

@@ -25,6 +25,8 @@ constexpr int kTypedNameLimit = 16;
 // past the limit (or past a longer name already there); a paste is cut to fit. The line
 // edit runs its validator on every change, set or typed, so the stored names are let
 // through by their text (in any case: the inline completion keeps the typed letters).
+// A long text that is no stored name must be one shortened from the last stored name
+// shown: the completion's own letters never count as room for typing.
 class CTypedLengthValidator : public QValidator
 {
 public:
@@ -32,26 +34,52 @@ public:
         : QValidator(edit), m_stored(std::move(stored))
     {
         connect(edit, &QLineEdit::textChanged, this,
-                [this](const QString& text) { m_length = static_cast<int>(text.size()); });
+                [this](const QString& text) { m_previous = static_cast<int>(text.size()); });
     }
 
     State validate(QString& input, int& pos) const override
     {
-        const int size = static_cast<int>(input.size());
-        if (size <= kTypedNameLimit || size <= m_length ||
-            m_stored.contains(input, Qt::CaseInsensitive))
+        if (Fits(input))
             return Acceptable;
-        const int excess = size - std::max(kTypedNameLimit, m_length);
         // The typed characters end at the cursor.
-        const int from = std::max(0, pos - excess);
-        input.remove(from, excess);
-        pos = from;
-        return Acceptable;
+        const int excess = static_cast<int>(input.size()) - std::max(kTypedNameLimit, m_previous);
+        if (excess > 0) {
+            const int from = std::max(0, pos - excess);
+            input.remove(from, excess);
+            pos = from;
+        }
+        return Fits(input) ? Acceptable : Invalid;
     }
 
 private:
+    bool Fits(const QString& input) const
+    {
+        if (input.size() <= kTypedNameLimit)
+            return true;
+        if (m_stored.contains(input, Qt::CaseInsensitive)) {
+            m_base = input;
+            return true;
+        }
+        return Shortened(input, m_base);
+    }
+
+    // Whether text is base with some characters taken out.
+    static bool Shortened(const QString& text, const QString& base)
+    {
+        qsizetype at = 0;
+        for (const QChar c : text) {
+            while (at < base.size() && base[at].toCaseFolded() != c.toCaseFolded())
+                ++at;
+            if (at == base.size())
+                return false;
+            ++at;
+        }
+        return true;
+    }
+
     QStringList m_stored;
-    int m_length = 0;
+    mutable QString m_base;
+    int m_previous = 0;
 };
 
 } // namespace

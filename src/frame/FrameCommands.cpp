@@ -57,9 +57,19 @@ QString AllGamesFilter()
 
 void CMainFrame::OnCommand(int id)
 {
-    if (g_animating > 0) {
+    if (id == ID_GAME_SAVE) {
+        OnSaveGame(); // holds itself until the table waits for the player
+        return;
+    }
+    if (id == ID_PASS_BUTTON) {
+        OnPassButtonCommand();
+        return;
+    }
+    if (g_animating > 0 || IsModalBoxUp()) {
         // The flight restores the table it saved along its path, so a command that draws
-        // now would be undone; it runs when the card has landed.
+        // now would be undone; it runs when the card has landed. One that reaches us under
+        // a modal box (a popup left open over the flow's notice) waits for the box to go:
+        // then it meets the wait and busy rules of that moment, as if chosen then.
         QPointer<CMainFrame> guard(this);
         RunWhenNoFlight([guard, id] {
             if (guard && !guard->ShutDownDone())
@@ -84,9 +94,6 @@ void CMainFrame::OnCommand(int id)
     case ID_FILE_OPEN:
         OnFileOpen();
         break;
-    case ID_GAME_SAVE:
-        OnSaveGame();
-        break;
     case ID_APP_EXIT:
         OnExit();
         break;
@@ -101,9 +108,6 @@ void CMainFrame::OnCommand(int id)
         break;
     case ID_HELP_INDEX:
         OnHelpIndex();
-        break;
-    case ID_PASS_BUTTON:
-        OnPassButton();
         break;
     case ID_ABOUT:
     case ID_APP_ABOUT: {
@@ -190,11 +194,11 @@ void CMainFrame::OnSaveGame()
     CGameTable* table = Table(m_gameKind);
     if (!table)
         return;
-    // Pressed while the computer plays (a wait pumping events): a file written now would
-    // hold a step half taken, so the Save is held and goes on as soon as the table waits
-    // for the human again (the table's own save says when), a bid dialog included. It is
-    // dropped when the game ends first.
-    if (g_busy > 0) {
+    // Pressed while the computer plays (a wait pumping events, a card in flight, the
+    // flow's notice): a file written now would hold a step half taken, so the Save is
+    // held and goes on as soon as the table waits for the human again (the table's own
+    // save says when), a bid dialog included. It is dropped when the game ends first.
+    if (g_busy > 0 || g_animating > 0 || IsModalBoxUp()) {
         static const QString kHeldSave = QStringLiteral("heldSave");
         if (findChild<QTimer*>(kHeldSave))
             return;
@@ -205,16 +209,21 @@ void CMainFrame::OnSaveGame()
             CGameTable* t = Table(kind);
             const bool over = m_gameKind != kind || m_coordinator || m_guest || !t;
             CBlockWriter probe;
-            if (!over && (g_busy > 0 || !t->SaveGame(probe)))
+            if (!over && (g_busy > 0 || g_animating > 0 || !t->SaveGame(probe)))
                 return;
             held->stop();
             held->deleteLater();
             if (!over)
-                OnSaveGame();
+                SaveGameToChosenFile(*t);
         });
         held->start(50);
         return;
     }
+    SaveGameToChosenFile(*table);
+}
+
+void CMainFrame::SaveGameToChosenFile(CGameTable& table)
+{
     QFileDialog dlg(this, QStringLiteral("File to save game to"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -231,7 +240,7 @@ void CMainFrame::OnSaveGame()
         return;
 
     CBlockWriter out;
-    if (!table->SaveGame(out)) {
+    if (!table.SaveGame(out)) {
         ShowMessageBox(QStringLiteral("Unable to save the game."));
         return;
     }
@@ -397,6 +406,23 @@ void CMainFrame::OnHelpIndex()
     m_helpWindow->ShowPage(QFileInfo(index).fileName());
     m_helpWindow->show();
     m_helpWindow->raise();
+}
+
+void CMainFrame::OnPassButtonCommand()
+{
+    // A press the flow did not wait for (during a flight, a wait or a box) counts once
+    // the table is back with the player, and only if the button still asks for it.
+    if (IsInputHeld() || g_animating > 0 || IsModalBoxUp()) {
+        QPointer<CMainFrame> guard(this);
+        RunWhenInputReleased([guard] {
+            if (guard && !guard->ShutDownDone() && !IsInputHeld() && !IsModalBoxUp() &&
+                !guard->m_passButton->isHidden() && guard->m_passButton->isEnabled())
+                guard->OnPassButton();
+        });
+        return;
+    }
+    if (!m_passButton->isHidden() && m_passButton->isEnabled())
+        OnPassButton();
 }
 
 void CMainFrame::OnPassButton()

@@ -246,6 +246,7 @@ private:
     void OnQuitGame();
     void OnExit();
     void OnSaveGame();
+    void SaveGameToChosenFile(CGameTable& table);
     void OnFileOpen();
     void OnPlaySavedGame();
     void OpenSavedGame(const QString& path);
@@ -255,6 +256,7 @@ private:
     void OnChangePlayer();
     void OnMusicSettings();
     void OnHelpIndex();
+    void OnPassButtonCommand();
     void OnPassButton();
     void ShutDown();
     void FinishPendingClose();

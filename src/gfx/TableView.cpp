@@ -80,9 +80,18 @@ void CTableView::Deliver(bool press, QPoint pos, Qt::MouseButton button)
         handler(pos, button);
         return;
     }
+    std::weak_ptr<bool> alive = m_alive;
+    if (press && button == Qt::RightButton) {
+        // The right button only opens the options popup, which a wait serves like any
+        // window; only a flight (or a box over the table) makes it wait.
+        RunWhenNoFlight([this, alive, pos] {
+            if (!alive.expired() && onPress)
+                onPress(pos, Qt::RightButton);
+        });
+        return;
+    }
     if (press && keepHeldPress && !keepHeldPress(button))
         return;
-    std::weak_ptr<bool> alive = m_alive;
     RunWhenInputReleased([this, alive, press, pos, button] {
         if (alive.expired() || QApplication::activeModalWidget())
             return;

@@ -10,9 +10,10 @@
 // them with mapToGlobal for a popup menu). While a wait or flight runs (IsInputHeld()),
 // presses and releases are kept and delivered once the flow is back in the main loop
 // (dropped if a modal dialog is up by then, and presses keepHeldPress refuses); moves are folded
-// into the last one. SetHandCursor switches between the hand and the arrow pointer. Call SetSurface
-// again after re-creating the surface for another size; the surface must outlive the view (or be
-// detached with SetSurface(nullptr)).
+// into the last one. A right press is delivered at once during a wait, after a flight.
+// SetHandCursor switches between the hand and the arrow pointer. Call SetSurface again after
+// re-creating the surface for another size; the surface must outlive the view (or be detached with
+// SetSurface(nullptr)).
 
 #include <QPoint>
 #include <QWidget>

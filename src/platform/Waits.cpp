@@ -1,6 +1,6 @@
 #include "platform/Waits.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -23,24 +23,37 @@ std::deque<std::function<void()>> g_heldWork;
 std::vector<QPointer<QEventLoop>> g_loops;
 std::deque<std::function<void()>> g_afterFlight;
 bool g_afterFlightQueued = false;
+constexpr int kModalPollMs = 20;
+
+bool ModalBoxUp()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+           QApplication::activeModalWidget();
+}
+
+void QueueAfterFlight(int delayMs = 0);
 
 void RunAfterFlight()
 {
     g_afterFlightQueued = false;
     // A flight that began before this ran keeps the rest for its own end.
-    while (g_animating == 0 && !g_afterFlight.empty()) {
+    while (g_animating == 0 && !ModalBoxUp() && !g_afterFlight.empty()) {
         std::function<void()> fn = std::move(g_afterFlight.front());
         g_afterFlight.pop_front();
         fn();
     }
+    // The next loop after a flight is often the flow's notice; the player could not have
+    // chosen anything there, so the work waits until the box has gone.
+    if (g_animating == 0 && !g_afterFlight.empty())
+        QueueAfterFlight(kModalPollMs);
 }
 
-void QueueAfterFlight()
+void QueueAfterFlight(int delayMs)
 {
     if (g_afterFlightQueued || g_afterFlight.empty() || !QCoreApplication::instance())
         return;
     g_afterFlightQueued = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { RunAfterFlight(); });
+    QTimer::singleShot(delayMs, QCoreApplication::instance(), [] { RunAfterFlight(); });
 }
 
 void RunHeldWork()
@@ -194,11 +207,16 @@ CFlightScope::~CFlightScope()
         QueueAfterFlight();
 }
 
+bool IsModalBoxUp()
+{
+    return ModalBoxUp();
+}
+
 void RunWhenNoFlight(std::function<void()> fn)
 {
     if (!fn)
         return;
-    if (g_animating == 0 && g_afterFlight.empty()) {
+    if (g_animating == 0 && !ModalBoxUp() && g_afterFlight.empty()) {
         fn();
         return;
     }

@@ -60,8 +60,9 @@ void RunWhenInputReleased(std::function<void()> fn);
 
 // A card flight lets only timers through: commands chosen meanwhile (a redraw would be
 // undone by the background the flight saved) wait for its end. CFlightScope raises
-// g_animating for a flight; RunWhenNoFlight runs fn now when no card flies, else from
-// the event loop once the last flight has ended, in the order given.
+// g_animating for a flight; RunWhenNoFlight runs fn now when no card flies and no modal
+// box is up, else from the event loop once the last flight has ended and the boxes are
+// closed, in the order given.
 class CFlightScope
 {
 public:
@@ -71,3 +72,5 @@ public:
     CFlightScope& operator=(const CFlightScope&) = delete;
 };
 void RunWhenNoFlight(std::function<void()> fn);
+// A modal dialog or box is open (the flow's notice, a question, a file dialog).
+bool IsModalBoxUp();

@@ -149,6 +149,31 @@ TEST(Deck, InsertAtRandomNeverLandsOnTopAndKeepsTheMultiset)
     EXPECT_EQ(deck.DrawCard(), a);
 }
 
+// The starter of a two-player Crazy 8's deal goes back under 1 to remaining - next
+// cards: 15 drawn, 37 left, so 1 to 22 above it, each depth reachable.
+TEST(Deck, InsertAtRandomDepthIsBoundByTheCardsTakenFromTheOrder)
+{
+    std::map<int, int> depths;
+    for (uint64_t seed = 1; seed <= 2000; ++seed) {
+        CRandom random(seed);
+        CDeck deck(random);
+        for (int i = 0; i < 14; ++i)
+            deck.DrawCard();
+        const CCard starter = deck.DrawCard();
+        const int span = deck.GetRemaining() - deck.GetNext();
+        ASSERT_EQ(span, 22);
+        ASSERT_TRUE(deck.InsertAtRandom(starter));
+        int depth = -1;
+        for (int i = deck.GetNext(); i < deck.GetNext() + deck.GetRemaining(); ++i)
+            if (deck.GetOrderSlot(i) == starter)
+                depth = i - deck.GetNext();
+        ASSERT_GE(depth, 1) << "seed " << seed;
+        ASSERT_LE(depth, span) << "seed " << seed;
+        ++depths[depth];
+    }
+    EXPECT_EQ(depths.size(), 22u);
+}
+
 TEST(Deck, BlockRoundTripsAndDamageIsRefused)
 {
     CRandom random(21);

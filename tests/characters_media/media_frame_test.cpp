@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
@@ -19,6 +21,19 @@
 using namespace vantrell_test;
 
 namespace {
+
+// Threads of this process named as the voice worker names itself.
+int VoiceThreads()
+{
+    int count = 0;
+    for (const QFileInfo& task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "voices")
+            ++count;
+    }
+    return count;
+}
 
 class NullDevice : public IWaveDevice
 {
@@ -110,7 +125,7 @@ TEST_F(MediaFrameTest, MusicSettingsAreTakenStoredAndShown)
     EXPECT_TRUE(f->MenuBarAction(ID_MUSIC)->isChecked());
 }
 
-TEST_F(MediaFrameTest, CharacterVoicesStartAndStopTheOneVoiceThread)
+TEST_F(MediaFrameTest, CharacterVoicesStartAndStopTheVoiceThread)
 {
     WriteRegDword(kPrefs, "SoundEnabled", 1);
     auto f = Start();
@@ -119,13 +134,20 @@ TEST_F(MediaFrameTest, CharacterVoicesStartAndStopTheOneVoiceThread)
         f->OnCommand(ID_VOICES);
         EXPECT_EQ(VoicesOn(), f->m_voicesOn);
     }
-    // The thread comes with the first clip, and only once.
+    // The thread comes with the first clip and is gone soon after voices off.
     EXPECT_EQ(VoiceEngine().WorkersStarted(), 0);
+    EXPECT_EQ(VoiceThreads(), 0);
     QueueVoiceClip("01027");
-    f->OnCommand(ID_VOICES);
-    f->OnCommand(ID_VOICES);
     QueueVoiceClip("01027");
     EXPECT_EQ(VoiceEngine().WorkersStarted(), 1);
+    EXPECT_EQ(VoiceThreads(), 1);
+    f->OnCommand(ID_VOICES);
+    EXPECT_TRUE(QTest::qWaitFor([] { return VoiceThreads() == 0; }, 3000));
+    EXPECT_FALSE(VoiceEngine().WorkerRunning());
+    f->OnCommand(ID_VOICES);
+    QueueVoiceClip("01027");
+    EXPECT_EQ(VoiceEngine().WorkersStarted(), 2);
+    EXPECT_EQ(VoiceThreads(), 1);
     f->OnCommand(ID_VOICES);
     EXPECT_FALSE(VoicesOn());
     // Off: nothing reaches the queue, not even a hold.

@@ -87,7 +87,20 @@ public:
         return resets;
     }
 
+    void Close() override
+    {
+        Reset();
+        std::lock_guard lock(m_mutex);
+        ++closes;
+    }
+    int Closes()
+    {
+        std::lock_guard lock(m_mutex);
+        return closes;
+    }
+
     bool available = true;
+    int closes = 0;
     int opens = 0;
     int resets = 0;
     int cut = 0;
@@ -307,7 +320,7 @@ TEST_F(VoiceEngineTest, VoicesOffQueueNothing)
     EXPECT_TRUE(engine.Released()); // NOPEEK still sets the release flag
 }
 
-TEST_F(VoiceEngineTest, OffAndOnQuicklyKeepsOneWorkerAndTheNewClips)
+TEST_F(VoiceEngineTest, OffAndOnQuicklyEndsEachWorkerAndKeepsTheNewClips)
 {
     auto engine = Engine();
     for (int i = 0; i < 200; ++i) {
@@ -320,8 +333,10 @@ TEST_F(VoiceEngineTest, OffAndOnQuicklyKeepsOneWorkerAndTheNewClips)
         if (i % 7 == 0)
             device.FinishOne();
     }
-    EXPECT_EQ(engine->WorkersStarted(), 1);
-    EXPECT_TRUE(engine->WorkerRunning());
+    // Each session that spoke had its worker, ended and its output closed at voices off.
+    EXPECT_EQ(engine->WorkersStarted(), 200);
+    EXPECT_FALSE(engine->WorkerRunning());
+    EXPECT_EQ(device.Closes(), 200);
     // Whatever the old sessions left is gone; the new session's clip plays whole.
     const int resetsBefore = device.Resets();
     const int doneBefore = engine->CommandsDone();

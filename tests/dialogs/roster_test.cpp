@@ -129,4 +129,69 @@ TEST_F(RosterTest, NameDialogLimitsOnlyTypedTextAndKeepsALongerStoredName)
     EXPECT_EQ(edit->text(), "Bo0123456789abcd");
 }
 
+// The combo box completes inline from the roster; the completed letters are not the
+// player's, so they give no room to type past the limit.
+TEST_F(RosterTest, NameDialogLimitHoldsUnderInlineCompletion)
+{
+    const QStringList roster = {QStringLiteral("Bartholomew-Jone"),
+                                QStringLiteral("Bartholomew-Jones1"),
+                                QStringLiteral("Bartholomew-Jones1-Smith"), QStringLiteral("Ann")};
+    for (const QString& name : roster)
+        FindOrAddRosterPlayer(name);
+    // Long texts must be a roster name or one with letters taken out.
+    auto allowed = [&](const QString& text) {
+        if (text.size() <= 16)
+            return true;
+        for (const QString& name : roster) {
+            qsizetype at = 0;
+            bool inside = true;
+            for (const QChar c : text) {
+                while (at < name.size() && name[at].toCaseFolded() != c.toCaseFolded())
+                    ++at;
+                if (at++ >= name.size()) {
+                    inside = false;
+                    break;
+                }
+            }
+            if (inside)
+                return true;
+        }
+        return false;
+    };
+
+    {
+        CPlayerNameDlg dlg(nullptr, roster[1]);
+        dlg.show();
+        QLineEdit* edit = dlg.NameBox()->lineEdit();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, "-XYZ");
+        EXPECT_TRUE(allowed(edit->text())) << edit->text().toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, "bartholomew-jones1XYZ");
+        EXPECT_TRUE(allowed(edit->text())) << edit->text().toStdString();
+    }
+
+    const int keys[] = {
+        Qt::Key_B,    Qt::Key_A,     Qt::Key_R,   Qt::Key_T,   Qt::Key_H,         Qt::Key_O,
+        Qt::Key_L,    Qt::Key_M,     Qt::Key_E,   Qt::Key_W,   Qt::Key_Minus,     Qt::Key_J,
+        Qt::Key_N,    Qt::Key_S,     Qt::Key_1,   Qt::Key_X,   Qt::Key_Backspace, Qt::Key_Delete,
+        Qt::Key_Left, Qt::Key_Right, Qt::Key_End, Qt::Key_Home};
+    uint32_t seed = 12345;
+    for (int run = 0; run < 60; ++run) {
+        CPlayerNameDlg dlg(nullptr, roster[static_cast<qsizetype>(run) % roster.size()]);
+        dlg.show();
+        QLineEdit* edit = dlg.NameBox()->lineEdit();
+        edit->setFocus();
+        for (int i = 0; i < 60; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int key = keys[(seed >> 16) % std::size(keys)];
+            QTest::keyClick(edit, static_cast<Qt::Key>(key),
+                            (seed >> 8) % 5 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_TRUE(allowed(edit->text()))
+                << "run " << run << ": " << edit->text().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -309,6 +309,46 @@ TEST_F(MainFrameTest, RightClickBesideTheButtonsOpensOptionsAndInAGameTheOptions
     f->OptionsPopup()->close();
 }
 
+// A wait serves the right button at once, where it was pressed; a flight holds it
+// until the card has landed.
+TEST_F(MainFrameTest, RightClickDuringAWaitOpensThePopupWhileWaiting)
+{
+    auto f = Start();
+    f->OnCommand(ID_NEW_WHIST);
+    const bool instant = InstantWaits();
+    SetInstantWaits(false);
+    QWidget* table = f->TableWidget();
+    const QPoint at(300, 300);
+    bool shownInWait = false;
+    QPoint shownAt;
+    QTimer::singleShot(50, f.get(), [&] { QTest::mousePress(table, Qt::RightButton, {}, at); });
+    QTimer::singleShot(150, f.get(), [&] {
+        shownInWait = f->OptionsPopup()->isVisible() && g_busy > 0;
+        shownAt = f->OptionsPopup()->pos();
+    });
+    ASSERT_TRUE(WaitMilliseconds(300));
+    EXPECT_TRUE(shownInWait);
+    const QPoint global = table->mapToGlobal(at);
+    EXPECT_EQ(shownAt.y(), global.y());
+    EXPECT_NEAR(shownAt.x() + f->OptionsPopup()->width() / 2, global.x(), 1);
+    f->OptionsPopup()->close();
+
+    bool shownInFlight = true;
+    bool pressedInFlight = false;
+    f->m_animationRate = 1; // 50 frames of 5 ms for 200 pixels
+    QTimer::singleShot(20, f.get(), [&] {
+        pressedInFlight = g_animating > 0;
+        QTest::mousePress(table, Qt::RightButton, {}, at);
+    });
+    QTimer::singleShot(60, f.get(), [&] { shownInFlight = f->OptionsPopup()->isVisible(); });
+    ASSERT_TRUE(f->AnimateCardFace(10, 10, 210, 10, CCard(0, 5), false));
+    ASSERT_TRUE(pressedInFlight);
+    EXPECT_FALSE(shownInFlight);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->OptionsPopup()->isVisible(); }, 1000));
+    f->OptionsPopup()->close();
+    SetInstantWaits(instant);
+}
+
 TEST_F(MainFrameTest, QuitAsksAndIsIgnoredDuringAWait)
 {
     auto f = Start();
