@@ -58,13 +58,19 @@ int CheckTrickHand(const TrickHandView& v)
     return tricksDone;
 }
 
-bool CheckExchange(const CPlayer* const players[], int seats, int handSize)
+bool CheckExchange(const CPlayer* const players[], int seats, int handSize, const bool passed[],
+                   const int receiver[])
 {
     int where[52] = {};
+    int owed[4] = {};
     for (int s = 0; s < seats; ++s) {
         const CPlayer* p = players[s];
-        if (!p || p->GetCardCount() + p->GetPassedCount() != handSize)
+        if (!p || p->GetCardCount() + p->GetPassedCount() != handSize ||
+            p->GetPassedCount() != (passed[s] ? 3 : 0) || receiver[s] < 0 || receiver[s] >= seats ||
+            receiver[s] == s)
             return false;
+        if (passed[s])
+            owed[receiver[s]] += 3;
         for (int i = 0; i < 52; ++i) {
             const CCard c = CCard::FromIndex(i);
             where[i] += p->HasCard(c) ? 1 : 0;
@@ -77,5 +83,29 @@ bool CheckExchange(const CPlayer* const players[], int seats, int handSize)
     for (int w : where)
         if (w != 1)
             return false;
+    // Each pass lies with its receiver, and a receiver holds only what was passed to it.
+    for (int s = 0; s < seats; ++s) {
+        if (players[s]->GetReceivedCount() != owed[s])
+            return false;
+        if (!passed[s])
+            continue;
+        const CPlayer* to = players[receiver[s]];
+        for (int k = 0; k < 3; ++k) {
+            const CCard c = players[s]->GetPassedCards()[k];
+            bool found = false;
+            for (int j = 0; j < to->GetReceivedCount() && !found; ++j)
+                found = to->GetReceivedCards()[j] == c;
+            if (!found)
+                return false;
+        }
+    }
     return true;
+}
+
+bool AnyPlayedInSuit(const CPlayer* const players[], int seats, int suit)
+{
+    for (int s = 0; s < seats; ++s)
+        if (players[s] && players[s]->CountPlayedInSuit(suit) != 0)
+            return true;
+    return false;
 }

@@ -30,5 +30,12 @@ int CheckTrickHand(const TrickHandView& view);
 
 // Before the first lead, while seats pass cards to one another: nothing played, every card
 // once either in a hand or on its way to the seat that receives it, and each seat's hand
-// what it was dealt less what it has passed.
-bool CheckExchange(const CPlayer* const players[], int seats, int handSize);
+// what it was dealt less what it has passed. `passed[s]` says whether seat s has passed
+// its three cards by the saved moment (a seat that has not holds all it was dealt), and
+// `receiver[s]` is the seat they go to: that seat holds them among its received cards,
+// and no seat holds a received card nobody passed it.
+bool CheckExchange(const CPlayer* const players[], int seats, int handSize, const bool passed[],
+                   const int receiver[]);
+
+// Whether any seat has played a card of the suit this hand.
+bool AnyPlayedInSuit(const CPlayer* const players[], int seats, int suit);

@@ -965,7 +965,8 @@ bool CThirtyOneTable::ResumeThirtyOneGame(const std::vector<uint8_t>& file)
     for (int s = 0; s < 4; ++s) {
         const int count = engine.GetPlayer(s)->GetCardCount();
         const bool four = common.pickMode && s == seat;
-        if (engine.IsActive(s) && count != (four ? 4 : 3))
+        // In a turn a seat without lives has been put out and holds nothing.
+        if (engine.IsActive(s) ? count != (four ? 4 : 3) : count != 0)
             return false;
     }
     if ((common.pickMode || common.pickupMode) && seat != 0)

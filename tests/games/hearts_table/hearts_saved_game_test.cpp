@@ -210,7 +210,18 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
     const std::vector<uint8_t> play = Save(*m_table);
     int points[4], totals[4];
     m_table->Engine().GetScores(points, totals);
+    const bool brokenInPlay = m_table->Engine().IsHeartsBroken();
     m_table->EndGame();
+    f.OnCommand(ID_NEW_HEARTS);
+    PlayOn([&] { return f.m_pickMode && m_table->Engine().IsHeartsBroken() && scoreSheets == 0; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> broken = Save(*m_table);
+    m_table->EndGame();
+    // The engine's hearts-broken and first-trick flags, from the file's start.
+    const size_t brokenAt = 9 + 7040, firstTrickAt = 9 + 7060;
+    ASSERT_EQ(broken[brokenAt], 1);
+    ASSERT_EQ(play[firstTrickAt], 0);
+    ASSERT_EQ(pass[firstTrickAt], 1);
 
     auto changed = [&](const std::vector<uint8_t>& from,
                        const std::function<void(CHeartsEngine&)>& change) {
@@ -226,6 +237,23 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
                 static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
         return b;
     };
+    // Seat 3 keeps the cards it would pass; seat 0, whom it passes to, gets none.
+    const std::vector<uint8_t> unpassed = changed(pass, [](CHeartsEngine& e) {
+        for (int s : {3, 0}) {
+            CPlayer* old = e.GetPlayer(s);
+            int flags[52] = {};
+            for (int i = 0; i < 52; ++i)
+                flags[i] = old->HasCard(CCard::FromIndex(i)) ? 1 : 0;
+            for (int k = 0; s == 3 && k < old->GetPassedCount(); ++k)
+                flags[old->GetPassedCards()[k].Index()] = 1;
+            CPlayer fresh(old->GetName());
+            fresh.SetCharacter(old->GetCharacter());
+            fresh.SetSkill(old->GetSkill());
+            fresh.SetPlayerId(old->GetPlayerId());
+            fresh.SetHand(flags);
+            *old = fresh;
+        }
+    });
     struct Case
     {
         const char* what;
@@ -255,6 +283,12 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
                                                         CPlayer* p = e.GetPlayer(0);
                                                         p->RemoveCard(AnyHeldCard(*p));
                                                     })},
+        // Alone, every computer seat passes before the human is asked.
+        {"a computer seat that never passed, two passes in", put(unpassed, pass.size() - 4, 2)},
+        {"a computer seat that never passed, three passes in", unpassed},
+        {"every computer seat passed, two passes in", put(pass, pass.size() - 4, 2)},
+        {"hearts not broken after one was played", put(broken, brokenAt, 0)},
+        {"the first trick still on after one was taken", put(play, firstTrickAt, 1)},
         {"a passed card still held", changed(pass,
                                              [](CHeartsEngine& e) {
                                                  CPlayer* p = e.GetPlayer(1);
@@ -267,10 +301,14 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
         EXPECT_EQ(f.GameKind(), 0);
         EXPECT_EQ(m_table->Engine().GetPlayer(0), nullptr);
     }
-    ASSERT_TRUE(m_table->ResumeGame(pass));
-    m_table->EndGame();
-    ASSERT_TRUE(m_table->ResumeGame(play));
-    m_table->EndGame();
+    if (!brokenInPlay) {
+        SCOPED_TRACE("hearts broken before any was played");
+        EXPECT_FALSE(m_table->ResumeGame(put(play, brokenAt, 1)));
+    }
+    for (const auto* good : {&pass, &play, &broken}) {
+        ASSERT_TRUE(m_table->ResumeGame(*good));
+        m_table->EndGame();
+    }
 }
 
 } // namespace

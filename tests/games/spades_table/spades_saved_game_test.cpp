@@ -291,6 +291,18 @@ TEST_F(SpadesTableTest, FilesWhosePartsDisagreeAreRefused)
         {"a card moved between hands in the exchange",
          changed(pass, [](CSpadesEngine& e) { MoveACard(*e.GetPlayer(3), *e.GetPlayer(1)); })},
         {"a trick taken before the first lead", WithInt32(pass, 69 + 4, 1)},
+        // Seats 1 and 3 exchange only when one of them bid nil.
+        {"seat 1 passed to seat 3 with no nil between them",
+         changed(pass,
+                 [](CSpadesEngine& e) {
+                     ASSERT_NE(e.GetBid(1), 0);
+                     ASSERT_NE(e.GetBid(3), 0);
+                     for (int k = 0; k < 3; ++k) {
+                         const CCard c = AnyHeldCard(*e.GetPlayer(1));
+                         e.GetPlayer(1)->PassCard(c);
+                         e.GetPlayer(3)->AddReceivedCard(c);
+                     }
+                 })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -192,6 +192,9 @@ TEST_F(ThirtyOneTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     const size_t end = good.size();
     // The common block (pick mode at 132, pickup mode 136, seat to act 204), then five values.
     const size_t common = end - 20 - 220;
+    // The seats' lives follow the pile (its count and cards), dealer, reserved, count, values.
+    const size_t amounts = 9 + 4 + 8 * static_cast<size_t>(good[9]) + 12 + 16;
+    ASSERT_EQ(good[amounts + 8], 3);
     struct Case
     {
         const char* what;
@@ -217,6 +220,8 @@ TEST_F(ThirtyOneTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
         {"discarding with three cards", Put(pickup, pickup.size() - 240 + 132, 1)},
         {"picking up and discarding at once", Put(good, common + 136, 1)},
         {"dealer 9", Put(Put(good, common + 64, 9), common + 100, 9)},
+        // A seat without lives is put out before the next turn, its cards gone.
+        {"seat 2 without lives holding cards", Put(good, amounts + 8, -1)},
     };
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
