@@ -44,6 +44,18 @@ int CheckTrickHand(const TrickHandView& v)
     }
     if (onTrick > v.trickSize || (onTrick == v.trickSize && !v.wholeTrickAllowed))
         return -1;
+    if (v.leader < 0 || v.leader >= v.seats || (onTrick && v.sittingOut[v.leader]))
+        return -1;
+    bool gap = false;
+    for (int k = 0; k < v.seats; ++k) {
+        const int s = (v.leader + k) % v.seats;
+        if (v.sittingOut[s])
+            continue;
+        const bool empty = v.trick[s].IsEmpty();
+        if (gap && !empty)
+            return -1;
+        gap = gap || empty;
+    }
     // The cards on the table, a whole trick too, are not yet among the tricks done.
     const int before = playedCount - onTrick;
     if (before % v.trickSize != 0)

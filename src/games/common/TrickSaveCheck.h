@@ -18,6 +18,9 @@ struct TrickHandView
     int handSize = 13; // cards each seat was dealt
     // A whole trick may still lie on the table (saved before it was taken in).
     bool wholeTrickAllowed = false;
+    // The seat that led the trick: the cards on it are those of the seats from it round,
+    // with no gap.
+    int leader = -1;
     // The deck in use, by card index; null for all 52.
     const bool* inDeck = nullptr;
     // Cards that lie apart (a turned card not taken up, a buried discard): in no hand and

@@ -47,6 +47,7 @@ bool HeartsSaveConsistent(const CHeartsEngine& e, const CommonTableBlock& c, int
             return false;
     }
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     const int tricksDone = CheckTrickHand(view);
     // Hearts are broken once one is played, and the first trick lasts until it is taken.
     if (tricksDone < 0 || e.IsHeartsBroken() != AnyPlayedInSuit(view.players, 4, kHearts) ||

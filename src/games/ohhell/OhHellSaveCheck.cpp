@@ -20,6 +20,7 @@ bool OhHellSaveConsistent(const COhHellEngine& e, const CommonTableBlock& c)
         e.GetTrump() != (turned.IsValid() ? turned.suit : -1))
         return false;
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     view.handSize = e.GetCardsPerHand();
     view.apart[0] = e.GetTurnedCard();
     const int tricksDone = CheckTrickHand(view);

@@ -14,6 +14,7 @@ bool CheckTrumpTrick(const CTrumpTrickEngine& e, const CommonTableBlock& c, cons
     for (int s = 0; s < 4; ++s)
         view.players[s] = e.GetPlayer(s);
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     int taken = 0;
     for (int s = 0; s < 4; ++s)
         taken += e.GetTricks(s);

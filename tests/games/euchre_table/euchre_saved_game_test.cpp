@@ -3,6 +3,9 @@
 #include "app/TheDeck.h"
 #include "euchre_table_fixture.h"
 #include "frame/frame_fixture.h"
+#include "games/common/PlayOut.h"
+#include "games/common/SaveDamage.h"
+#include "games/euchre/EuchreSaveCheck.h"
 
 using namespace vantrell_test;
 
@@ -210,7 +213,7 @@ namespace {
 // resumed game asks the same question at once, with the bids made as they were, and plays on.
 TEST_F(EuchreTableTest, SavedAtTheHumansBidResumesAtTheSameQuestion)
 {
-    SetRules(1, 1);
+    SetRules(1, 10000);
     CMainFrame& f = *m_frame;
     std::vector<uint8_t> first, second;
     int firstBids = -1, secondBids = -1;
@@ -272,10 +275,11 @@ TEST_F(EuchreTableTest, SavedAtTheHumansBidResumesAtTheSameQuestion)
             EXPECT_EQ(question, firstQuestion);
         else
             EXPECT_FALSE(trumpAsked.empty());
-        PlayOn();
-        EXPECT_EQ(g.GameKind(), 0);
-        EXPECT_EQ(records.size(), 4u);
-        records.clear();
+        // The hand goes on to its score.
+        const int sheets = scoreSheets;
+        PlayOn([&] { return scoreSheets > sheets; });
+        EXPECT_EQ(scoreSheets, sheets + 1);
+        m_table->EndGame();
     }
 }
 
@@ -434,6 +438,23 @@ TEST_F(EuchreTableTest, FilesWhosePartsDisagreeAreRefusedAndLeaveTheDeckAlone)
     m_table->EndGame();
     ASSERT_TRUE(m_table->ResumeGame(pick));
     m_table->EndGame();
+
+    // Whatever damage the check lets through plays on to the end of the hand once trump
+    // is made and the swap done.
+    for (const auto* good : {&swap, &pick}) {
+        const VariantSweep sweep = SweepDamagedVariants<CEuchreEngine>(
+            *good, kGameEuchre,
+            [](const CEuchreEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+                return EuchreSaveConsistent(e, c);
+            },
+            [](CEuchreEngine& e, const CommonTableBlock& c) {
+                if (e.GetMaker() < 0 || c.passMode)
+                    return false;
+                EXPECT_TRUE(play_out::PlayEuchreOut(e));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+    }
 }
 
 } // namespace

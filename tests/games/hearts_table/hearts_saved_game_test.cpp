@@ -1,6 +1,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "games/common/PlayOut.h"
+#include "games/common/SaveDamage.h"
+#include "games/hearts/HeartsSaveCheck.h"
 #include "hearts_table_fixture.h"
 
 using namespace vantrell_test;
@@ -185,14 +188,6 @@ TEST_F(HeartsTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
 
 namespace {
 
-CCard AnyHeldCard(const CPlayer& p)
-{
-    for (int i = 0; i < 52; ++i)
-        if (p.HasCard(CCard::FromIndex(i)))
-            return CCard::FromIndex(i);
-    return kEmptyCard;
-}
-
 // Files whose parts each pass their own checks but disagree: a hand a card short (the
 // table then waited for ever on a seat with nothing to play), a card moved between hands,
 // hand points the cards taken do not give, a passed card that is still held.
@@ -308,6 +303,34 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
     for (const auto* good : {&pass, &play, &broken}) {
         ASSERT_TRUE(m_table->ResumeGame(*good));
         m_table->EndGame();
+    }
+
+    {
+        // The play-out stands for the table: the file with a pass missing stalls in it.
+        CBlockReader in(unpassed);
+        CRandom random(1);
+        CDeck deck(random);
+        CHeartsEngine e(deck, random);
+        CommonTableBlock c;
+        ASSERT_TRUE(ReadSavedGameHeader(in, kGameHearts) && e.Load(in) && ReadCommonBlock(in, c));
+        EXPECT_FALSE(play_out::PlayHeartsOut(e, true, kPassLeft, true));
+    }
+    // Whatever damage the check lets through plays on to the end of the hand.
+    for (const auto* good : {&pass, &play, &broken}) {
+        int32_t values[11] = {};
+        const VariantSweep sweep = SweepDamagedVariants<CHeartsEngine>(
+            *good, kGameHearts,
+            [&](const CHeartsEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader& in) {
+                for (int32_t& v : values)
+                    v = in.Int32();
+                return in.Ok() && HeartsSaveConsistent(e, c, values[9], values[10]);
+            },
+            [&](CHeartsEngine& e, const CommonTableBlock& c) {
+                EXPECT_TRUE(play_out::PlayHeartsOut(e, c.passMode != 0, values[9], values[3] != 0));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/PlayOut.h"
 #include "games/common/SaveDamage.h"
+#include "games/ohhell/OhHellSaveCheck.h"
 #include "ohhell_table_fixture.h"
 
 using namespace vantrell_test;
@@ -315,6 +317,21 @@ TEST_F(OhHellSaveTest, FilesWhosePartsDisagreeAreRefused)
     for (const auto* good : {&pick, &noTrump}) {
         ASSERT_TRUE(m_table->ResumeGame(*good));
         m_table->EndGame();
+    }
+
+    // Whatever damage the check lets through plays on to the end of the hand.
+    for (const auto* good : {&pick, &noTrump}) {
+        const VariantSweep sweep = SweepDamagedVariants<COhHellEngine>(
+            *good, kGameOhHell,
+            [](const COhHellEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+                return OhHellSaveConsistent(e, c);
+            },
+            [](COhHellEngine& e, const CommonTableBlock&) {
+                EXPECT_TRUE(play_out::PlayOhHellOut(e));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/PlayOut.h"
 #include "games/common/SaveDamage.h"
+#include "games/spades/SpadesSaveCheck.h"
 #include "spades_table_fixture.h"
 
 using namespace vantrell_test;
@@ -314,6 +316,21 @@ TEST_F(SpadesTableTest, FilesWhosePartsDisagreeAreRefused)
     m_table->EndGame();
     ASSERT_TRUE(m_table->ResumeGame(pick));
     m_table->EndGame();
+
+    // Whatever damage the check lets through plays on to the end of the hand.
+    for (const auto* good : {&pass, &pick}) {
+        const VariantSweep sweep = SweepDamagedVariants<CSpadesEngine>(
+            *good, kGameSpades,
+            [](const CSpadesEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+                return SpadesSaveConsistent(e, c);
+            },
+            [](CSpadesEngine& e, const CommonTableBlock& c) {
+                EXPECT_TRUE(play_out::PlaySpadesOut(e, c.passMode != 0));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
+    }
 }
 
 } // namespace
