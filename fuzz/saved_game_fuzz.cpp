@@ -21,6 +21,8 @@
 #include "games/pitch/PitchSaveCheck.h"
 #include "games/spades/SpadesEngine.h"
 #include "games/spades/SpadesSaveCheck.h"
+#include "games/thirtyone/ThirtyOneAutoPlay.h"
+#include "games/thirtyone/ThirtyOneSaveCheck.h"
 #include "games/whist/WhistEngine.h"
 
 namespace {
@@ -65,6 +67,18 @@ template <class Engine> void AssertCardsApart(const Engine& e, int seats)
 {
     if (!play_out::CardsApart(e, seats))
         std::abort();
+}
+
+// No card in two hands (31 notes every card to the pile as played, so that is not asked).
+template <class Engine> void AssertHandsApart(const Engine& e)
+{
+    for (int i = 0; i < 52; ++i) {
+        int held = 0;
+        for (int s = 0; s < 4; ++s)
+            held += e.GetPlayer(s)->HasCard(CCard::FromIndex(i)) ? 1 : 0;
+        if (held > 1)
+            std::abort();
+    }
 }
 
 // States taken, and of those the ones played on to the end of the hand; shown at exit.
@@ -242,6 +256,61 @@ void CheckWholeState(const uint8_t* data, size_t size)
             },
             none, NoPlay<CPinochleEngine>);
         break;
+    case kGameThirtyOne: {
+        // The rules and the knock follow the common block: starting points, blitz option,
+        // show-dealt flag, knocked flag, turns since the knock.
+        int32_t values[5] = {};
+        {
+            CBlockReader in(data, size);
+            CRandom random(1);
+            CDeck deck(random);
+            CThirtyOneEngine e(deck, random);
+            CommonTableBlock c;
+            if (!ReadSavedGameHeader(in, kGameThirtyOne) || !e.Load(in) || !ReadCommonBlock(in, c))
+                break;
+            for (int32_t& v : values)
+                v = in.Int32();
+            if (!in.Ok() || values[0] < ThirtyOneRules::kMinStartingPoints ||
+                values[0] > ThirtyOneRules::kMaxStartingPoints || (values[1] & ~1) != 0 ||
+                (values[3] & ~1) != 0)
+                break;
+        }
+        ThirtyOneKnock knock;
+        knock.knocked = values[3] != 0;
+        knock.turnsSinceKnock = values[4];
+        CheckGame<CThirtyOneEngine>(
+            data, size, kGameThirtyOne,
+            [&](const CThirtyOneEngine& e, const CDeck&, const CommonTableBlock& c) {
+                return ThirtyOneSaveConsistent(e, c, knock);
+            },
+            [](const CThirtyOneEngine& e) { AssertHandsApart(e); },
+            [&](CThirtyOneEngine& e, const CommonTableBlock& c, CBlockReader&) {
+                ThirtyOneRules rules;
+                rules.startingPoints = values[0];
+                rules.blitzOption = values[1];
+                CThirtyOneAutoPlay play(e, rules);
+                // After every move each seat in the game holds three cards, the one between
+                // its pickup and its discard four, and no card lies in two hands.
+                play.SetObserver([](const CThirtyOneEngine& g, const ThirtyOneMove& m) {
+                    // At the hand's end a seat may lose its last life with cards in hand.
+                    if (m.kind == ThirtyOneMove::kHandOver || m.kind == ThirtyOneMove::kCharged)
+                        return;
+                    int four = 0;
+                    for (int s = 0; s < 4; ++s) {
+                        const int n = g.GetPlayer(s)->GetCardCount();
+                        if (g.IsActive(s) ? n != 3 && n != 4 : n != 0)
+                            std::abort();
+                        four += n == 4 ? 1 : 0;
+                    }
+                    if (four > 1)
+                        std::abort();
+                    AssertHandsApart(g);
+                });
+                MustEnd(play.PlayHandFrom(c.currentSeat, knock, 5000));
+                return true;
+            });
+        break;
+    }
     default:
         break;
     }

@@ -1,6 +1,9 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "games/common/SaveDamage.h"
+#include "games/thirtyone/ThirtyOneAutoPlay.h"
+#include "games/thirtyone/ThirtyOneSaveCheck.h"
 #include "thirtyone_table_fixture.h"
 
 using namespace vantrell_test;
@@ -261,6 +264,43 @@ TEST_F(ThirtyOneTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     ASSERT_TRUE(m_table->ResumeGame(Put(good, 5, 7)));
     EXPECT_TRUE(f.m_pickMode);
     EXPECT_EQ(f.StatusMessage(), "Discard.");
+    m_table->EndGame();
+
+    // Whatever damage the checks let through plays on to the end of the hand, with three
+    // cards in every hand that is in the game (four at the turn of the seat to discard).
+    for (const auto* file : {&pickup, &good}) {
+        ThirtyOneRules rules;
+        ThirtyOneKnock knock;
+        const VariantSweep sweep = SweepDamagedVariants<CThirtyOneEngine>(
+            *file, kGameThirtyOne,
+            [&](const CThirtyOneEngine& e, const CDeck&, const CommonTableBlock& c,
+                CBlockReader& in) {
+                rules.startingPoints = in.Int32();
+                rules.blitzOption = in.Int32();
+                in.Int32();
+                knock.knocked = in.Int32() != 0;
+                knock.turnsSinceKnock = in.Int32();
+                return in.Ok() && ThirtyOneSaveConsistent(e, c, knock);
+            },
+            [&](CThirtyOneEngine& e, const CommonTableBlock& c) {
+                CThirtyOneAutoPlay play(e, rules);
+                bool sound = true;
+                play.SetObserver([&](const CThirtyOneEngine& g, const ThirtyOneMove& m) {
+                    // At the hand's end a seat may lose its last life with cards in hand.
+                    if (m.kind == ThirtyOneMove::kHandOver || m.kind == ThirtyOneMove::kCharged)
+                        return;
+                    for (int s = 0; s < 4; ++s) {
+                        const int n = g.GetPlayer(s)->GetCardCount();
+                        sound = sound && (g.IsActive(s) ? n == 3 || n == 4 : n == 0);
+                    }
+                });
+                EXPECT_TRUE(play.PlayHandFrom(c.currentSeat, knock, 5000));
+                EXPECT_TRUE(sound);
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
+    }
 }
 
 } // namespace
