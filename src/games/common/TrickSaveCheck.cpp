@@ -44,6 +44,18 @@ int CheckTrickHand(const TrickHandView& v)
     }
     if (onTrick > v.trickSize || (onTrick == v.trickSize && !v.wholeTrickAllowed))
         return -1;
+    if (v.leader < 0 || v.leader >= v.seats || (onTrick && v.sittingOut[v.leader]))
+        return -1;
+    bool gap = false;
+    for (int k = 0; k < v.seats; ++k) {
+        const int s = (v.leader + k) % v.seats;
+        if (v.sittingOut[s])
+            continue;
+        const bool empty = v.trick[s].IsEmpty();
+        if (gap && !empty)
+            return -1;
+        gap = gap || empty;
+    }
     // The cards on the table, a whole trick too, are not yet among the tricks done.
     const int before = playedCount - onTrick;
     if (before % v.trickSize != 0)
@@ -58,13 +70,19 @@ int CheckTrickHand(const TrickHandView& v)
     return tricksDone;
 }
 
-bool CheckExchange(const CPlayer* const players[], int seats, int handSize)
+bool CheckExchange(const CPlayer* const players[], int seats, int handSize, const bool passed[],
+                   const int receiver[])
 {
     int where[52] = {};
+    int owed[4] = {};
     for (int s = 0; s < seats; ++s) {
         const CPlayer* p = players[s];
-        if (!p || p->GetCardCount() + p->GetPassedCount() != handSize)
+        if (!p || p->GetCardCount() + p->GetPassedCount() != handSize ||
+            p->GetPassedCount() != (passed[s] ? 3 : 0) || receiver[s] < 0 || receiver[s] >= seats ||
+            receiver[s] == s)
             return false;
+        if (passed[s])
+            owed[receiver[s]] += 3;
         for (int i = 0; i < 52; ++i) {
             const CCard c = CCard::FromIndex(i);
             where[i] += p->HasCard(c) ? 1 : 0;
@@ -77,5 +95,29 @@ bool CheckExchange(const CPlayer* const players[], int seats, int handSize)
     for (int w : where)
         if (w != 1)
             return false;
+    // Each pass lies with its receiver, and a receiver holds only what was passed to it.
+    for (int s = 0; s < seats; ++s) {
+        if (players[s]->GetReceivedCount() != owed[s])
+            return false;
+        if (!passed[s])
+            continue;
+        const CPlayer* to = players[receiver[s]];
+        for (int k = 0; k < 3; ++k) {
+            const CCard c = players[s]->GetPassedCards()[k];
+            bool found = false;
+            for (int j = 0; j < to->GetReceivedCount() && !found; ++j)
+                found = to->GetReceivedCards()[j] == c;
+            if (!found)
+                return false;
+        }
+    }
     return true;
+}
+
+bool AnyPlayedInSuit(const CPlayer* const players[], int seats, int suit)
+{
+    for (int s = 0; s < seats; ++s)
+        if (players[s] && players[s]->CountPlayedInSuit(suit) != 0)
+            return true;
+    return false;
 }

@@ -18,6 +18,9 @@ struct TrickHandView
     int handSize = 13; // cards each seat was dealt
     // A whole trick may still lie on the table (saved before it was taken in).
     bool wholeTrickAllowed = false;
+    // The seat that led the trick: the cards on it are those of the seats from it round,
+    // with no gap.
+    int leader = -1;
     // The deck in use, by card index; null for all 52.
     const bool* inDeck = nullptr;
     // Cards that lie apart (a turned card not taken up, a buried discard): in no hand and
@@ -30,5 +33,12 @@ int CheckTrickHand(const TrickHandView& view);
 
 // Before the first lead, while seats pass cards to one another: nothing played, every card
 // once either in a hand or on its way to the seat that receives it, and each seat's hand
-// what it was dealt less what it has passed.
-bool CheckExchange(const CPlayer* const players[], int seats, int handSize);
+// what it was dealt less what it has passed. `passed[s]` says whether seat s has passed
+// its three cards by the saved moment (a seat that has not holds all it was dealt), and
+// `receiver[s]` is the seat they go to: that seat holds them among its received cards,
+// and no seat holds a received card nobody passed it.
+bool CheckExchange(const CPlayer* const players[], int seats, int handSize, const bool passed[],
+                   const int receiver[]);
+
+// Whether any seat has played a card of the suit this hand.
+bool AnyPlayedInSuit(const CPlayer* const players[], int seats, int suit);

@@ -34,5 +34,13 @@ bool Crazy8SaveConsistent(const CCrazy8Engine& e, const CDeck& deck, const Commo
     for (int i = 0; i < 52; ++i)
         if (where[i] != deck.GetComposition(CCard::FromIndex(i)))
             return false;
+    // Cards leave the discard pile only with a new deal, so a card seen played lies there.
+    bool onPile[52] = {};
+    for (int k = 0; k < pile.GetCount(); ++k)
+        onPile[pile.GetAt(k).Index()] = true;
+    for (int s = 0; s < n; ++s)
+        for (int i = 0; i < 52; ++i)
+            if (e.GetPlayer(s)->GetPlayedCount(CCard::FromIndex(i)) && !onPile[i])
+                return false;
     return true;
 }

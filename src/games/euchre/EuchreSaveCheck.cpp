@@ -17,6 +17,7 @@ bool EuchreSaveConsistent(const CEuchreEngine& e, const CommonTableBlock& c)
         view.sittingOut[s] = e.IsSittingOut(s);
     }
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     view.trickSize = EuchreTrickSize(e);
     view.handSize = 5;
     const CCard turned = e.GetTurnedCard();

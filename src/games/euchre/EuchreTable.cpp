@@ -337,6 +337,8 @@ bool CEuchreTable::AskHumanBid(int bidsMade, int& bid, int& suit)
         CInputHold hold;
         bool made;
         // While a question is up the status bar says what it asks, not whom we waited for.
+        // The table is whole while either question is up, so the game can be saved there.
+        m_askingBid = true;
         if (second) {
             f.SetStatusMessage(QStringLiteral("Choose a suit or pass."));
             suit = m_ui.chooseTrump(m_engine.GetTurnedCard().suit);
@@ -348,6 +350,7 @@ bool CEuchreTable::AskHumanBid(int bidsMade, int& bid, int& suit)
             f.SetStatusMessage(question);
             made = m_ui.askBid(question) == IDYES;
         }
+        m_askingBid = false;
         if (made && m_engine.GetTeamPlay()) {
             const QString alone = QStringLiteral("Do you want to play alone?");
             f.SetStatusMessage(alone);
@@ -848,7 +851,7 @@ bool CEuchreTable::SaveEuchreGame(CBlockWriter& out)
 {
     const CMainFrame& f = Frame();
     // Only a table that waits for the human is whole: anything else is a step half taken.
-    if (!CanSaveNow(f.m_pickMode || f.m_passMode))
+    if (!CanSaveNow(f.m_pickMode || f.m_passMode || m_askingBid))
         return false;
     WriteSavedGameHeader(out, kGameEuchre);
     m_engine.Save(out);
@@ -984,6 +987,7 @@ bool CEuchreTable::ResumeEuchreGame(const std::vector<uint8_t>& file)
     m_engine = engine;
     m_rules = rules;
     m_showAll = 0;
+    m_askingBid = false;
     m_turnedUp = turnedUp;
     f.ApplyCommonBlock(common);
     f.m_euchreDisplayTrump = displayTrump;

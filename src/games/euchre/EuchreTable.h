@@ -142,5 +142,7 @@ private:
     EuchreRules m_rules;
     int32_t m_showAll = 0;
     int32_t m_turnedUp = 0;
+    // The human's bid question or suit chooser is up.
+    bool m_askingBid = false;
     QRect m_panelText[4];
 };

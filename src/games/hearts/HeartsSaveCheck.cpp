@@ -11,54 +11,24 @@ int CardPoints(CCard c)
     return c.suit == kHearts ? 1 : c == CHeartsEngine::kQueenOfSpades ? 13 : 0;
 }
 
-bool SameCards(const CCard* a, const CCard* b, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        bool found = false;
-        for (int j = 0; j < n && !found; ++j)
-            found = a[i] == b[j];
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
+// Alone, every computer seat has passed before the table waits for the human's three
+// cards, and the human's pass is the one still to come.
 bool PassConsistent(const CHeartsEngine& e, int direction, int passesIn)
 {
-    if (direction < kPassLeft || direction > kPassRight || CountOnTrick(e.GetTrick(), 4) != 0)
+    if (direction < kPassLeft || direction > kPassRight || CountOnTrick(e.GetTrick(), 4) != 0 ||
+        passesIn != 3 || !e.IsFirstTrick() || e.IsHeartsBroken())
         return false;
-    int where[52] = {};
-    int passed = 0;
+    const CPlayer* players[4];
+    bool passed[4];
+    int receiver[4];
     for (int s = 0; s < 4; ++s) {
-        const CPlayer* p = e.GetPlayer(s);
-        const int n = p->GetPassedCount();
-        if ((n != 0 && n != 3) || (s == 0 && n != 0) || p->GetCardCount() + n != 13 ||
-            e.GetHandPoints(s) != 0)
-            return false;
-        passed += n ? 1 : 0;
-        for (int i = 0; i < 52; ++i) {
-            const CCard c = CCard::FromIndex(i);
-            where[i] += p->HasCard(c) ? 1 : 0;
-            if (p->GetPlayedCount(c))
-                return false;
-        }
-        for (int k = 0; k < n; ++k)
-            ++where[p->GetPassedCards()[k].Index()];
-    }
-    for (int w : where)
-        if (w != 1)
-            return false;
-    if (passed != passesIn)
-        return false;
-    // A seat holds what its giver passed it, and nothing else.
-    for (int giver = 0; giver < 4; ++giver) {
-        const CPlayer* from = e.GetPlayer(giver);
-        const CPlayer* to = e.GetPlayer(HeartsPassTarget(giver, direction));
-        if (to->GetReceivedCount() != from->GetPassedCount() ||
-            !SameCards(to->GetReceivedCards(), from->GetPassedCards(), from->GetPassedCount()))
+        players[s] = e.GetPlayer(s);
+        passed[s] = s != 0;
+        receiver[s] = HeartsPassTarget(s, direction);
+        if (e.GetHandPoints(s) != 0)
             return false;
     }
-    return true;
+    return CheckExchange(players, 4, 13, passed, receiver);
 }
 
 } // namespace
@@ -77,8 +47,11 @@ bool HeartsSaveConsistent(const CHeartsEngine& e, const CommonTableBlock& c, int
             return false;
     }
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     const int tricksDone = CheckTrickHand(view);
-    if (tricksDone < 0)
+    // Hearts are broken once one is played, and the first trick lasts until it is taken.
+    if (tricksDone < 0 || e.IsHeartsBroken() != AnyPlayedInSuit(view.players, 4, kHearts) ||
+        e.IsFirstTrick() != (tricksDone == 0))
         return false;
     // The points of the tricks taken: every card played but those still on the trick.
     int taken = 0;

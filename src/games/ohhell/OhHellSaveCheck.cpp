@@ -2,6 +2,7 @@
 
 #include "games/common/TrickSaveCheck.h"
 #include "games/common/TrickTable.h"
+#include "games/ohhell/OhHellRules.h"
 
 bool OhHellSaveConsistent(const COhHellEngine& e, const CommonTableBlock& c)
 {
@@ -13,7 +14,13 @@ bool OhHellSaveConsistent(const COhHellEngine& e, const CommonTableBlock& c)
         if (!view.players[s] || view.players[s]->GetReceivedCount() != 0)
             return false;
     }
+    // The deal turns a card, whose suit is trump, unless every card was dealt.
+    const CCard turned = e.GetTurnedCard();
+    if (turned.IsValid() == OhHellIsNoTrumpHand(e.GetCardsPerHand()) ||
+        e.GetTrump() != (turned.IsValid() ? turned.suit : -1))
+        return false;
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     view.handSize = e.GetCardsPerHand();
     view.apart[0] = e.GetTurnedCard();
     const int tricksDone = CheckTrickHand(view);

@@ -14,6 +14,7 @@ bool AuctionPitchSaveConsistent(const CAuctionPitchEngine& e, const CommonTableB
             return false;
     }
     view.trick = e.GetTrick();
+    view.leader = e.GetLeader();
     view.handSize = kPitchHandSize;
     view.wholeTrickAllowed = !c.pickMode;
     return CheckTrickHand(view) >= 0;

@@ -821,7 +821,7 @@ bool CSpadesTable::ResumeSpadesGame(const std::vector<uint8_t>& file)
         return false;
     }
 
-    if (!TrumpTrickSaveConsistent(engine, common))
+    if (!SpadesSaveConsistent(engine, common))
         return false;
 
     // Whole and consistent: take it over.

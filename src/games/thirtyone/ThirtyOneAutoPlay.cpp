@@ -8,10 +8,21 @@ CThirtyOneAutoPlay::CThirtyOneAutoPlay(CThirtyOneEngine& engine, const ThirtyOne
 
 bool CThirtyOneAutoPlay::PlayHand(int maxTurns)
 {
-    m_knock = ThirtyOneKnock{};
-    int seat = ThirtyOneLeader(m_engine, m_engine.GetDealer());
+    return PlayHandFrom(ThirtyOneLeader(m_engine, m_engine.GetDealer()), ThirtyOneKnock{},
+                        maxTurns);
+}
+
+bool CThirtyOneAutoPlay::PlayHandFrom(int seat, const ThirtyOneKnock& knock, int maxTurns)
+{
+    m_knock = knock;
     int blitzSeat = -1;
     bool ended = false;
+    if (const CPlayer* p = m_engine.GetPlayer(seat); p && p->GetCardCount() == 4) {
+        const CCard discard = m_engine.ChooseDiscard(seat);
+        m_engine.Discard(seat, discard);
+        Notify(ThirtyOneMove::kDiscard, seat, discard);
+        seat = m_engine.NextActiveSeat(seat);
+    }
     for (int turn = 0; turn < maxTurns; ++turn) {
         if (ThirtyOneHandOver(m_engine, m_rules.blitzOption, m_knock, &blitzSeat)) {
             ended = true;

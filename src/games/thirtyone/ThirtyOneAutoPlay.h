@@ -38,6 +38,9 @@ public:
     // Plays one dealt hand to its end and charges the losers; false when it did not end
     // within maxTurns turns.
     bool PlayHand(int maxTurns);
+    // Plays a hand on from a turn it was saved at: `seat` to act with the knock as it
+    // stood; a seat holding four cards is between its pickup and its discard.
+    bool PlayHandFrom(int seat, const ThirtyOneKnock& knock, int maxTurns);
     // Plays hands until one seat is left; returns it, or -1 after maxHands hands.
     int PlayGame(int firstDealer, int maxHands, int maxTurnsPerHand = 5000);
     int GetHandsPlayed() const { return m_handsPlayed; }

@@ -420,9 +420,11 @@ bool CThirtyOneEngine::Load(CBlockReader& in)
         const int amount = t.m_amountLeft[i];
         ok = t.m_value[i] >= 0 && t.m_value[i] <= 31 && p.GetSkill() >= 0 && p.GetSkill() <= 2 &&
              p.GetCharacter() >= -1 && p.GetCharacter() < kCharacterCount &&
-             (amount == kLongOut || amount == kJustOut || (amount >= 0 && amount <= kMaxAmount));
+             (amount == kLongOut || amount == kJustOut ||
+              (amount >= 0 && amount <= t.m_startingAmount));
         // An out seat holds nothing; a seat in the game three cards, or four while it
-        // is between its pickup and its discard.
+        // is between its pickup and its discard (at the end of a hand one may just have
+        // lost its last life).
         if (p.IsOut())
             ok = ok && amount < 0 && p.GetCardCount() == 0;
         else

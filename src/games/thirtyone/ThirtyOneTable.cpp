@@ -18,6 +18,7 @@
 #include "games/common/TableDrawing.h"
 #include "games/thirtyone/ThirtyOneDialogs.h"
 #include "games/thirtyone/ThirtyOneRemotePlayer.h"
+#include "games/thirtyone/ThirtyOneSaveCheck.h"
 #include "gfx/AutoMouse.h"
 #include "gfx/HandLayout.h"
 #include "net/NetEvents.h"
@@ -955,25 +956,14 @@ bool CThirtyOneTable::ResumeThirtyOneGame(const std::vector<uint8_t>& file)
         (knocked != 0 && knocked != 1))
         return false;
 
-    // The hand in the file must be one the turn loop can play on.
-    const int seat = common.currentSeat;
-    if (engine.GetPlayerCount() != 4 || common.dealer != engine.GetDealer() || common.passMode ||
-        seat < 0 || seat > 3 || !engine.IsActive(seat) || engine.CountActive() < 2 ||
-        (common.pickMode && common.pickupMode))
-        return false;
-    if (knocked ? turnsSinceKnock < 0 || turnsSinceKnock >= engine.CountActive()
-                : turnsSinceKnock != 0)
-        return false;
     for (int s = 1; s < 4; ++s)
         if (!IsValidCharacter(engine.GetPlayer(s)->GetCharacter()))
             return false;
-    for (int s = 0; s < 4; ++s) {
-        const int count = engine.GetPlayer(s)->GetCardCount();
-        const bool four = common.pickMode && s == seat;
-        if (engine.IsActive(s) && count != (four ? 4 : 3))
-            return false;
-    }
-    if ((common.pickMode || common.pickupMode) && seat != 0)
+    // The hand in the file must be one the turn loop can play on.
+    ThirtyOneKnock knock;
+    knock.knocked = knocked != 0;
+    knock.turnsSinceKnock = turnsSinceKnock;
+    if (!ThirtyOneSaveConsistent(engine, common, knock))
         return false;
 
     // Whole and consistent: take it over, the stock into the shared deck.

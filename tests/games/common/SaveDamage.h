@@ -66,3 +66,60 @@ inline std::vector<uint8_t> WithCard(const std::vector<uint8_t>& b, size_t at, C
 }
 
 } // namespace vantrell_test
+
+#include <gtest/gtest.h>
+
+#include "cards/Deck.h"
+#include "cards/Random.h"
+#include "frame/SavedGame.h"
+
+namespace vantrell_test {
+
+// What a sweep of damaged variants found.
+struct VariantSweep
+{
+    int variants = 0;
+    int accepted = 0;
+    int playedOut = 0;
+};
+
+// Every int32 of a good file's engine and common blocks set to its neighbours and to 0 and
+// 1 in turn. Each variant the game's whole-state check takes must play on to the end of the
+// hand: `play` (engine, common block, the bytes after it) gives false when it has nothing
+// to play from that phase and fails the test where the hand cannot end.
+template <class Engine, class Check, class Play>
+VariantSweep SweepDamagedVariants(const std::vector<uint8_t>& good, int kind, Check check,
+                                  Play play)
+{
+    VariantSweep sweep;
+    const size_t end = good.size() >= 4 ? good.size() - 3 : 0;
+    for (size_t at = 9; at < end; at += 4) {
+        int32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<int32_t>(static_cast<uint32_t>(good[at + static_cast<size_t>(i)])
+                                      << (8 * i));
+        for (int32_t to : {v + 1, v - 1, 0, 1}) {
+            if (to == v)
+                continue;
+            const std::vector<uint8_t> bytes = WithInt32(good, at, to);
+            ++sweep.variants;
+            CBlockReader in(bytes);
+            CRandom random(1);
+            CDeck deck(random);
+            Engine engine(deck, random);
+            CommonTableBlock common;
+            if (!ReadSavedGameHeader(in, kind) || !engine.Load(in) ||
+                !ReadCommonBlock(in, common) || !check(engine, deck, common, in))
+                continue;
+            ++sweep.accepted;
+            SCOPED_TRACE(testing::Message() << "int32 at " << at << " set to " << to);
+            if (play(engine, common))
+                ++sweep.playedOut;
+            if (testing::Test::HasFailure())
+                return sweep;
+        }
+    }
+    return sweep;
+}
+
+} // namespace vantrell_test

@@ -197,6 +197,8 @@ TEST_F(Crazy8TableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
                      })});
     cases.push_back({"a card gone from every place",
                      changed([](CCrazy8Engine& e) { DropACard(*e.GetPlayer(1)); })});
+    cases.push_back({"a held card seen played",
+                     changed([](CCrazy8Engine& e) { MarkAHeldCardPlayed(*e.GetPlayer(0)); })});
     readOnlyRules = 0;
     std::vector<uint8_t> longer = good;
     longer.push_back(0);

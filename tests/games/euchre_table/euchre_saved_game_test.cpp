@@ -3,6 +3,9 @@
 #include "app/TheDeck.h"
 #include "euchre_table_fixture.h"
 #include "frame/frame_fixture.h"
+#include "games/common/PlayOut.h"
+#include "games/common/SaveDamage.h"
+#include "games/euchre/EuchreSaveCheck.h"
 
 using namespace vantrell_test;
 
@@ -113,11 +116,12 @@ TEST_F(EuchreTableTest, SavedDuringTheDealersSwapResumesWithTheSwapButton)
     m_table->EndGame();
 }
 
+// A notice is a step half taken; the human's bid question is a whole wait.
 TEST_F(EuchreTableTest, SaveIsRefusedUnlessTheTableWaitsForTheHuman)
 {
     SetRules(1, 10000);
     CMainFrame& f = *m_frame;
-    int refused = 0, asked = 0;
+    int refused = 0, asked = 0, saved = 0;
     onNotice = [&](const QString&) {
         CBlockWriter out;
         refused += m_table->SaveGame(out) ? 0 : 1;
@@ -125,12 +129,14 @@ TEST_F(EuchreTableTest, SaveIsRefusedUnlessTheTableWaitsForTheHuman)
     answerBid = [&](const QString&) {
         ++asked;
         CBlockWriter out;
-        refused += m_table->SaveGame(out) ? 0 : 1;
+        saved += m_table->SaveGame(out) ? 1 : 0;
         return IDNO;
     };
     f.OnCommand(ID_NEW_EUCHRE);
     PlayOn([&] { return notices >= 3; });
-    EXPECT_EQ(refused, notices + asked);
+    EXPECT_EQ(refused, notices);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(saved, asked);
     f.m_coordinator = true;
     CBlockWriter out;
     EXPECT_FALSE(m_table->SaveGame(out));
@@ -202,6 +208,80 @@ TEST_F(EuchreTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
 } // namespace
 
 namespace {
+
+// Saved while the human is asked in the first round, or chooses a suit in the second: the
+// resumed game asks the same question at once, with the bids made as they were, and plays on.
+TEST_F(EuchreTableTest, SavedAtTheHumansBidResumesAtTheSameQuestion)
+{
+    SetRules(1, 10000);
+    CMainFrame& f = *m_frame;
+    std::vector<uint8_t> first, second;
+    int firstBids = -1, secondBids = -1;
+    QString firstQuestion;
+    answerBid = [&](const QString& text) {
+        if (first.empty()) {
+            first = Save(*m_table);
+            firstBids = f.m_bidCount;
+            firstQuestion = text;
+        }
+        return IDNO;
+    };
+    nameTrump = [&](int) {
+        if (second.empty()) {
+            second = Save(*m_table);
+            secondBids = f.m_bidCount;
+        }
+        return -1;
+    };
+    f.OnCommand(ID_NEW_EUCHRE);
+    PlayOn([&] { return !first.empty() && !second.empty(); });
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    m_table->EndGame();
+    ASSERT_LT(firstBids, 4);
+    ASSERT_GE(secondBids, 4);
+
+    struct Case
+    {
+        const char* what;
+        const std::vector<uint8_t>& bytes;
+        int bids;
+    };
+    for (const Case& c :
+         {Case{"first round", first, firstBids}, Case{"second round", second, secondBids}}) {
+        SCOPED_TRACE(c.what);
+        MakeFrame(800);
+        CMainFrame& g = *m_frame;
+        int bidsWhenAsked = -1;
+        QString question;
+        answerBid = [&](const QString& text) {
+            if (bidsWhenAsked < 0 && question.isEmpty()) {
+                bidsWhenAsked = g.m_bidCount;
+                question = text;
+            }
+            return IDNO;
+        };
+        trumpAsked.clear();
+        nameTrump = [&](int) {
+            if (bidsWhenAsked < 0)
+                bidsWhenAsked = g.m_bidCount;
+            return -1;
+        };
+        ChooseInNextFileDialog(WriteFile(c.bytes, "bid.euc"));
+        g.OnCommand(ID_FILE_OPEN);
+        ASSERT_EQ(g.GameKind(), kGameEuchre);
+        EXPECT_EQ(bidsWhenAsked, c.bids);
+        if (c.bids < 4)
+            EXPECT_EQ(question, firstQuestion);
+        else
+            EXPECT_FALSE(trumpAsked.empty());
+        // The hand goes on to its score.
+        const int sheets = scoreSheets;
+        PlayOn([&] { return scoreSheets > sheets; });
+        EXPECT_EQ(scoreSheets, sheets + 1);
+        m_table->EndGame();
+    }
+}
 
 // A file written in the first bidding round (two seats have passed, the third is to bid)
 // resumes in that round with its bids made and its seat to bid.
@@ -358,6 +438,23 @@ TEST_F(EuchreTableTest, FilesWhosePartsDisagreeAreRefusedAndLeaveTheDeckAlone)
     m_table->EndGame();
     ASSERT_TRUE(m_table->ResumeGame(pick));
     m_table->EndGame();
+
+    // Whatever damage the check lets through plays on to the end of the hand once trump
+    // is made and the swap done.
+    for (const auto* good : {&swap, &pick}) {
+        const VariantSweep sweep = SweepDamagedVariants<CEuchreEngine>(
+            *good, kGameEuchre,
+            [](const CEuchreEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+                return EuchreSaveConsistent(e, c);
+            },
+            [](CEuchreEngine& e, const CommonTableBlock& c) {
+                if (e.GetMaker() < 0 || c.passMode)
+                    return false;
+                EXPECT_TRUE(play_out::PlayEuchreOut(e));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+    }
 }
 
 } // namespace

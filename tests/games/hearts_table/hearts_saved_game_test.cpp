@@ -1,6 +1,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "games/common/PlayOut.h"
+#include "games/common/SaveDamage.h"
+#include "games/hearts/HeartsSaveCheck.h"
 #include "hearts_table_fixture.h"
 
 using namespace vantrell_test;
@@ -185,14 +188,6 @@ TEST_F(HeartsTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
 
 namespace {
 
-CCard AnyHeldCard(const CPlayer& p)
-{
-    for (int i = 0; i < 52; ++i)
-        if (p.HasCard(CCard::FromIndex(i)))
-            return CCard::FromIndex(i);
-    return kEmptyCard;
-}
-
 // Files whose parts each pass their own checks but disagree: a hand a card short (the
 // table then waited for ever on a seat with nothing to play), a card moved between hands,
 // hand points the cards taken do not give, a passed card that is still held.
@@ -210,7 +205,18 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
     const std::vector<uint8_t> play = Save(*m_table);
     int points[4], totals[4];
     m_table->Engine().GetScores(points, totals);
+    const bool brokenInPlay = m_table->Engine().IsHeartsBroken();
     m_table->EndGame();
+    f.OnCommand(ID_NEW_HEARTS);
+    PlayOn([&] { return f.m_pickMode && m_table->Engine().IsHeartsBroken() && scoreSheets == 0; });
+    ASSERT_TRUE(f.m_pickMode);
+    const std::vector<uint8_t> broken = Save(*m_table);
+    m_table->EndGame();
+    // The engine's hearts-broken and first-trick flags, from the file's start.
+    const size_t brokenAt = 9 + 7040, firstTrickAt = 9 + 7060;
+    ASSERT_EQ(broken[brokenAt], 1);
+    ASSERT_EQ(play[firstTrickAt], 0);
+    ASSERT_EQ(pass[firstTrickAt], 1);
 
     auto changed = [&](const std::vector<uint8_t>& from,
                        const std::function<void(CHeartsEngine&)>& change) {
@@ -226,6 +232,23 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
                 static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
         return b;
     };
+    // Seat 3 keeps the cards it would pass; seat 0, whom it passes to, gets none.
+    const std::vector<uint8_t> unpassed = changed(pass, [](CHeartsEngine& e) {
+        for (int s : {3, 0}) {
+            CPlayer* old = e.GetPlayer(s);
+            int flags[52] = {};
+            for (int i = 0; i < 52; ++i)
+                flags[i] = old->HasCard(CCard::FromIndex(i)) ? 1 : 0;
+            for (int k = 0; s == 3 && k < old->GetPassedCount(); ++k)
+                flags[old->GetPassedCards()[k].Index()] = 1;
+            CPlayer fresh(old->GetName());
+            fresh.SetCharacter(old->GetCharacter());
+            fresh.SetSkill(old->GetSkill());
+            fresh.SetPlayerId(old->GetPlayerId());
+            fresh.SetHand(flags);
+            *old = fresh;
+        }
+    });
     struct Case
     {
         const char* what;
@@ -255,6 +278,12 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
                                                         CPlayer* p = e.GetPlayer(0);
                                                         p->RemoveCard(AnyHeldCard(*p));
                                                     })},
+        // Alone, every computer seat passes before the human is asked.
+        {"a computer seat that never passed, two passes in", put(unpassed, pass.size() - 4, 2)},
+        {"a computer seat that never passed, three passes in", unpassed},
+        {"every computer seat passed, two passes in", put(pass, pass.size() - 4, 2)},
+        {"hearts not broken after one was played", put(broken, brokenAt, 0)},
+        {"the first trick still on after one was taken", put(play, firstTrickAt, 1)},
         {"a passed card still held", changed(pass,
                                              [](CHeartsEngine& e) {
                                                  CPlayer* p = e.GetPlayer(1);
@@ -267,10 +296,42 @@ TEST_F(HeartsTableTest, FilesWhosePartsDisagreeAreRefused)
         EXPECT_EQ(f.GameKind(), 0);
         EXPECT_EQ(m_table->Engine().GetPlayer(0), nullptr);
     }
-    ASSERT_TRUE(m_table->ResumeGame(pass));
-    m_table->EndGame();
-    ASSERT_TRUE(m_table->ResumeGame(play));
-    m_table->EndGame();
+    if (!brokenInPlay) {
+        SCOPED_TRACE("hearts broken before any was played");
+        EXPECT_FALSE(m_table->ResumeGame(put(play, brokenAt, 1)));
+    }
+    for (const auto* good : {&pass, &play, &broken}) {
+        ASSERT_TRUE(m_table->ResumeGame(*good));
+        m_table->EndGame();
+    }
+
+    {
+        // The play-out stands for the table: the file with a pass missing stalls in it.
+        CBlockReader in(unpassed);
+        CRandom random(1);
+        CDeck deck(random);
+        CHeartsEngine e(deck, random);
+        CommonTableBlock c;
+        ASSERT_TRUE(ReadSavedGameHeader(in, kGameHearts) && e.Load(in) && ReadCommonBlock(in, c));
+        EXPECT_FALSE(play_out::PlayHeartsOut(e, true, kPassLeft, true));
+    }
+    // Whatever damage the check lets through plays on to the end of the hand.
+    for (const auto* good : {&pass, &play, &broken}) {
+        int32_t values[11] = {};
+        const VariantSweep sweep = SweepDamagedVariants<CHeartsEngine>(
+            *good, kGameHearts,
+            [&](const CHeartsEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader& in) {
+                for (int32_t& v : values)
+                    v = in.Int32();
+                return in.Ok() && HeartsSaveConsistent(e, c, values[9], values[10]);
+            },
+            [&](CHeartsEngine& e, const CommonTableBlock& c) {
+                EXPECT_TRUE(play_out::PlayHeartsOut(e, c.passMode != 0, values[9], values[3] != 0));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/PlayOut.h"
 #include "games/common/SaveDamage.h"
+#include "games/ohhell/OhHellSaveCheck.h"
 #include "ohhell_table_fixture.h"
 
 using namespace vantrell_test;
@@ -265,9 +267,20 @@ TEST_F(OhHellSaveTest, FilesWhosePartsDisagreeAreRefused)
     const CCard undealt = CardNobodyHas(e, turned);
     const int tricks3 = e.GetTricks(3);
     m_table->EndGame();
+    // A hand of all 52 cards, where nothing is turned and there is no trump.
+    SetRules(13, 13);
+    f.OnCommand(ID_NEW_OHHELL);
+    PlayOn([&] { return f.m_pickMode; });
+    ASSERT_TRUE(f.m_pickMode);
+    ASSERT_EQ(m_table->Engine().GetTrump(), -1);
+    CBlockWriter whole;
+    ASSERT_TRUE(m_table->SaveGame(whole));
+    const std::vector<uint8_t> noTrump = whole.Bytes();
+    m_table->EndGame();
 
-    auto changed = [&](const std::function<void(COhHellEngine&)>& change) {
-        EXPECT_TRUE(m_table->ResumeGame(pick));
+    auto changed = [&](const std::function<void(COhHellEngine&)>& change,
+                       const std::vector<uint8_t>* from = nullptr) {
+        EXPECT_TRUE(m_table->ResumeGame(from ? *from : pick));
         change(m_table->Engine());
         CBlockWriter again;
         EXPECT_TRUE(m_table->SaveGame(again));
@@ -289,14 +302,37 @@ TEST_F(OhHellSaveTest, FilesWhosePartsDisagreeAreRefused)
          })},
         {"a hand a card short", changed([](COhHellEngine& g) { DropACard(*g.GetPlayer(2)); })},
         {"a trick taken that was never played", WithInt32(pick, 9 + 16 + 48 + 12, tricks3 + 1)},
+        // The trump is the turned card's suit, and none when no card is turned.
+        {"a trump other than the turned card's suit",
+         changed([&](COhHellEngine& g) { g.SetTrump((turned.suit + 1) % 4); })},
+        {"no trump under a turned card", changed([](COhHellEngine& g) { g.SetTrump(-1); })},
+        {"hearts as trump in a hand of all 52 cards",
+         changed([](COhHellEngine& g) { g.SetTrump(kHearts); }, &noTrump)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(m_table->ResumeGame(c.bytes));
         EXPECT_EQ(f.GameKind(), 0);
     }
-    ASSERT_TRUE(m_table->ResumeGame(pick));
-    m_table->EndGame();
+    for (const auto* good : {&pick, &noTrump}) {
+        ASSERT_TRUE(m_table->ResumeGame(*good));
+        m_table->EndGame();
+    }
+
+    // Whatever damage the check lets through plays on to the end of the hand.
+    for (const auto* good : {&pick, &noTrump}) {
+        const VariantSweep sweep = SweepDamagedVariants<COhHellEngine>(
+            *good, kGameOhHell,
+            [](const COhHellEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+                return OhHellSaveConsistent(e, c);
+            },
+            [](COhHellEngine& e, const CommonTableBlock&) {
+                EXPECT_TRUE(play_out::PlayOhHellOut(e));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
+    }
 }
 
 } // namespace

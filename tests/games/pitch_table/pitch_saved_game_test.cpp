@@ -3,8 +3,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "games/common/PlayOut.h"
 #include "games/common/SaveDamage.h"
 #include "games/pitch/AuctionPitchDialogs.h"
+#include "games/pitch/PitchSaveCheck.h"
 #include "pitch_table_fixture.h"
 
 using namespace vantrell_test;
@@ -280,6 +282,19 @@ TEST_F(PitchTableTest, FilesWhosePartsDisagreeAreRefused)
     }
     ASSERT_TRUE(m_table->ResumeGame(pick));
     m_table->EndGame();
+
+    // Whatever damage the check lets through plays on to the end of the hand.
+    const VariantSweep sweep = SweepDamagedVariants<CAuctionPitchEngine>(
+        pick, kGameAuctionPitch,
+        [](const CAuctionPitchEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+            return AuctionPitchSaveConsistent(e, c);
+        },
+        [](CAuctionPitchEngine& e, const CommonTableBlock&) {
+            EXPECT_TRUE(play_out::PlayAuctionPitchOut(e));
+            return true;
+        });
+    EXPECT_GT(sweep.accepted, 0);
+    EXPECT_EQ(sweep.playedOut, sweep.accepted);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/PlayOut.h"
 #include "games/common/SaveDamage.h"
+#include "games/spades/SpadesSaveCheck.h"
 #include "spades_table_fixture.h"
 
 using namespace vantrell_test;
@@ -291,6 +293,18 @@ TEST_F(SpadesTableTest, FilesWhosePartsDisagreeAreRefused)
         {"a card moved between hands in the exchange",
          changed(pass, [](CSpadesEngine& e) { MoveACard(*e.GetPlayer(3), *e.GetPlayer(1)); })},
         {"a trick taken before the first lead", WithInt32(pass, 69 + 4, 1)},
+        // Seats 1 and 3 exchange only when one of them bid nil.
+        {"seat 1 passed to seat 3 with no nil between them",
+         changed(pass,
+                 [](CSpadesEngine& e) {
+                     ASSERT_NE(e.GetBid(1), 0);
+                     ASSERT_NE(e.GetBid(3), 0);
+                     for (int k = 0; k < 3; ++k) {
+                         const CCard c = AnyHeldCard(*e.GetPlayer(1));
+                         e.GetPlayer(1)->PassCard(c);
+                         e.GetPlayer(3)->AddReceivedCard(c);
+                     }
+                 })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,6 +316,21 @@ TEST_F(SpadesTableTest, FilesWhosePartsDisagreeAreRefused)
     m_table->EndGame();
     ASSERT_TRUE(m_table->ResumeGame(pick));
     m_table->EndGame();
+
+    // Whatever damage the check lets through plays on to the end of the hand.
+    for (const auto* good : {&pass, &pick}) {
+        const VariantSweep sweep = SweepDamagedVariants<CSpadesEngine>(
+            *good, kGameSpades,
+            [](const CSpadesEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+                return SpadesSaveConsistent(e, c);
+            },
+            [](CSpadesEngine& e, const CommonTableBlock& c) {
+                EXPECT_TRUE(play_out::PlaySpadesOut(e, c.passMode != 0));
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
+    }
 }
 
 } // namespace

@@ -59,6 +59,8 @@ TEST(ThirtyOneSave, DamagedBlocksAreRefusedAndChangeNothing)
         {"value 32", [&](auto& b) { PutInt32(b, values, 32); }},
         {"amount -5", [&](auto& b) { PutInt32(b, amounts + 4, -5); }},
         {"long out but playing", [&](auto& b) { PutInt32(b, amounts + 4, -10); }},
+        // Lives only ever go down from the starting amount.
+        {"lives beyond the starting amount", [&](auto& b) { PutInt32(b, amounts + 4, 131); }},
         {"pile card twice",
          [&](auto& b) {
              // the pile's card becomes a card seat 0 holds

@@ -1,6 +1,9 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "games/common/SaveDamage.h"
+#include "games/thirtyone/ThirtyOneAutoPlay.h"
+#include "games/thirtyone/ThirtyOneSaveCheck.h"
 #include "thirtyone_table_fixture.h"
 
 using namespace vantrell_test;
@@ -192,6 +195,9 @@ TEST_F(ThirtyOneTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     const size_t end = good.size();
     // The common block (pick mode at 132, pickup mode 136, seat to act 204), then five values.
     const size_t common = end - 20 - 220;
+    // The seats' lives follow the pile (its count and cards), dealer, reserved, count, values.
+    const size_t amounts = 9 + 4 + 8 * static_cast<size_t>(good[9]) + 12 + 16;
+    ASSERT_EQ(good[amounts + 8], 3);
     struct Case
     {
         const char* what;
@@ -217,6 +223,8 @@ TEST_F(ThirtyOneTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
         {"discarding with three cards", Put(pickup, pickup.size() - 240 + 132, 1)},
         {"picking up and discarding at once", Put(good, common + 136, 1)},
         {"dealer 9", Put(Put(good, common + 64, 9), common + 100, 9)},
+        // A seat without lives is put out before the next turn, its cards gone.
+        {"seat 2 without lives holding cards", Put(good, amounts + 8, -1)},
     };
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
@@ -256,6 +264,43 @@ TEST_F(ThirtyOneTableTest, DamagedSavedGamesAreRefusedAndChangeNothing)
     ASSERT_TRUE(m_table->ResumeGame(Put(good, 5, 7)));
     EXPECT_TRUE(f.m_pickMode);
     EXPECT_EQ(f.StatusMessage(), "Discard.");
+    m_table->EndGame();
+
+    // Whatever damage the checks let through plays on to the end of the hand, with three
+    // cards in every hand that is in the game (four at the turn of the seat to discard).
+    for (const auto* file : {&pickup, &good}) {
+        ThirtyOneRules rules;
+        ThirtyOneKnock knock;
+        const VariantSweep sweep = SweepDamagedVariants<CThirtyOneEngine>(
+            *file, kGameThirtyOne,
+            [&](const CThirtyOneEngine& e, const CDeck&, const CommonTableBlock& c,
+                CBlockReader& in) {
+                rules.startingPoints = in.Int32();
+                rules.blitzOption = in.Int32();
+                in.Int32();
+                knock.knocked = in.Int32() != 0;
+                knock.turnsSinceKnock = in.Int32();
+                return in.Ok() && ThirtyOneSaveConsistent(e, c, knock);
+            },
+            [&](CThirtyOneEngine& e, const CommonTableBlock& c) {
+                CThirtyOneAutoPlay play(e, rules);
+                bool sound = true;
+                play.SetObserver([&](const CThirtyOneEngine& g, const ThirtyOneMove& m) {
+                    // At the hand's end a seat may lose its last life with cards in hand.
+                    if (m.kind == ThirtyOneMove::kHandOver || m.kind == ThirtyOneMove::kCharged)
+                        return;
+                    for (int s = 0; s < 4; ++s) {
+                        const int n = g.GetPlayer(s)->GetCardCount();
+                        sound = sound && (g.IsActive(s) ? n == 3 || n == 4 : n == 0);
+                    }
+                });
+                EXPECT_TRUE(play.PlayHandFrom(c.currentSeat, knock, 5000));
+                EXPECT_TRUE(sound);
+                return true;
+            });
+        EXPECT_GT(sweep.accepted, 0);
+        EXPECT_EQ(sweep.playedOut, sweep.accepted);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "games/common/PlayOut.h"
 #include "games/common/SaveDamage.h"
+#include "games/spades/SpadesSaveCheck.h"
 #include "whist_table_fixture.h"
 
 using namespace vantrell_test;
@@ -263,6 +265,19 @@ TEST_F(WhistTableTest, FilesWhosePartsDisagreeAreRefused)
     }
     ASSERT_TRUE(m_table->ResumeGame(pick));
     m_table->EndGame();
+
+    // Whatever damage the check lets through plays on to the end of the hand.
+    const VariantSweep sweep = SweepDamagedVariants<CWhistEngine>(
+        pick, kGameWhist,
+        [](const CWhistEngine& e, const CDeck&, const CommonTableBlock& c, CBlockReader&) {
+            return TrumpTrickSaveConsistent(e, c);
+        },
+        [](CWhistEngine& e, const CommonTableBlock&) {
+            EXPECT_TRUE(play_out::PlayWhistOut(e));
+            return true;
+        });
+    EXPECT_GT(sweep.accepted, 0);
+    EXPECT_EQ(sweep.playedOut, sweep.accepted);
 }
 
 } // namespace
