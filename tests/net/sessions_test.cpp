@@ -32,24 +32,48 @@ public:
         int b;
     };
 
-    void PostCard(int seat, CCard card, int value) override { Add({"card", seat, card, value, 0}); }
-    void PostReady(int seat) override { Add({"ready", seat, {}, 0, 0}); }
-    void PostThreeCards(int seat, int giver, const CCard cards[3]) override
+    bool PostCard(int seat, CCard card, int value) override
     {
-        Add({"three", seat, cards[0], giver, 0});
+        return Add({"card", seat, card, value, 0});
     }
-    void PostChoice(int seat, int first, int second) override
+    bool PostReady(int seat) override { return Add({"ready", seat, {}, 0, 0}); }
+    bool PostThreeCards(int seat, int giver, const CCard cards[3]) override
     {
-        Add({"choice", seat, {}, first, second});
+        return Add({"three", seat, cards[0], giver, 0});
     }
-    void PostSeatLost(int seat) override { Add({"lost", seat, {}, 0, 0}); }
-    void PostChatLine(const std::string& name, const std::string& text) override
+    bool PostChoice(int seat, int first, int second) override
+    {
+        return Add({"choice", seat, {}, first, second});
+    }
+    void PostSeatLost(int seat) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_chat.push_back(name + ": " + text);
+        m_events.push_back({"lost", seat, {}, 0, 0});
         m_ready.notify_all();
     }
+    bool PostChatLine(const std::string& name, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (Full())
+            return false;
+        m_chat.push_back(name + ": " + text);
+        m_ready.notify_all();
+        return true;
+    }
     void PostBadFrame(int seat, const std::string&) override { Add({"bad", seat, {}, 0, 0}); }
+
+    // Models a user interface that has stopped looking: at most room events and lines wait,
+    // a post beyond them is refused (0: no limit).
+    void SetRoom(size_t room)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_room = room;
+    }
+    size_t Posted()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events.size() + m_chat.size();
+    }
 
     Event Next()
     {
@@ -79,12 +103,17 @@ public:
     }
 
 private:
-    void Add(const Event& e)
+    bool Full() const { return m_room > 0 && m_events.size() + m_chat.size() >= m_room; }
+    bool Add(const Event& e)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (Full())
+            return false;
         m_events.push_back(e);
         m_ready.notify_all();
+        return true;
     }
+    size_t m_room = 0;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Event> m_events;
