@@ -30,6 +30,14 @@ public:
     virtual void Shutdown() = 0;
     // Shuts down and releases the link's sockets or device.
     virtual void Close() = 0;
+    // Ends the link as failed, from any thread: the peer is one we can no longer serve (it
+    // floods, or sends what cannot be read). Unlike Shutdown it is no local close, so the
+    // reader reports the link broken; the peer sees its end.
+    virtual void Break(int error, const std::string& why)
+    {
+        SetError(error, why);
+        Shutdown();
+    }
 
     bool IsConnected() const { return m_connected; }
     // The system error number of the last failure (0 when none), and a short text.

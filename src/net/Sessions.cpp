@@ -1,5 +1,6 @@
 #include "net/Sessions.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include "cards/Player.h"
@@ -38,7 +39,7 @@ void CCoordinatorSession::BreakSeat(int seat)
     if (seat < 1 || seat > 3 || !m_seats[seat].link)
         return;
     *m_seats[seat].broken = true;
-    m_seats[seat].link->Shutdown();
+    m_seats[seat].link->Break(EPROTO, "moves nobody waited for");
 }
 
 bool CCoordinatorSession::HasLink(int seat) const
@@ -106,7 +107,7 @@ void CCoordinatorSession::ReaderLoop(int seat, CLink* link,
         broken = !posted;
     }
     if (broken)
-        link->Shutdown();
+        link->Break(EPROTO, "a peer that cannot be served");
     if (m_events && (broken || *brokenHere || !link->ClosedLocally()))
         m_events->PostSeatLost(seat);
 }
@@ -260,14 +261,14 @@ void CGuestSession::ReaderLoop(CLink* link)
         badRun = m.type == MSG_BAD_FRAME ? badRun + 1 : 0;
         if (badRun >= kMaxBadFrameRun) {
             broken = true;
-            link->Shutdown();
+            link->Break(EPROTO, "frames that cannot be read");
             break;
         }
         if (m.type == MSG_CHAT) {
             if (m_events && !m_events->PostChatLine(m.name, m.text)) {
                 // Lines come faster than the chat window can show them.
                 broken = true;
-                link->Shutdown();
+                link->Break(EPROTO, "chat lines faster than they can be shown");
                 break;
             }
             continue;

@@ -177,10 +177,9 @@ int CSocketLink::Write(const void* message, int length)
     return kNetFrameSize;
 }
 
-void CSocketLink::Break(int error, const std::string& text)
+void CSocketLink::Break(int error, const std::string& why)
 {
-    // Not a local close: the reader reports the link as broken, as for a dead peer.
-    SetError(error, text);
+    SetError(error, why);
     m_connected = false;
     m_shutDown = true;
     Signal(m_cancelFd);

@@ -39,6 +39,7 @@ public:
     int Write(const void* message, int length) override;
     void Shutdown() override;
     void Close() override;
+    void Break(int error, const std::string& why) override;
 
     // The peer's IPv4 address as text, once connected.
     std::string PeerAddress() const;
@@ -54,8 +55,6 @@ protected:
 
 private:
     void WriterLoop();
-    // Ends the link as failed (the reader sees it broken, not closed here).
-    void Break(int error, const std::string& text);
 
     std::mutex m_sendMutex;
     std::condition_variable m_sendReady;

@@ -133,6 +133,51 @@ TEST_F(FrameNetworkTest, CoordinatorSeatsAGuestAndLosesIt)
     EXPECT_FALSE(Enabled(ID_CHAT));
 }
 
+int g_warnings = 0;
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtWarningMsg)
+        ++g_warnings;
+}
+
+// A guest that floods the coordinator with cards nobody waits for: one log line, then the
+// link breaks with the usual notice and the group ends.
+TEST_F(FrameNetworkTest, AGuestFloodingCardsIsDroppedQuietlyAndLosesItsSeat)
+{
+    const NetSettings& s = Settings("127.0.0.7", 10);
+    CSocketListener listener;
+    ASSERT_TRUE(listener.Open("127.0.0.7", s.linkPort));
+    CDiscoveryResponder responder;
+    int error = 0;
+    ASSERT_TRUE(responder.Start("Flo", &error, "127.0.0.7", s.discoveryPort));
+    std::thread guest([&] {
+        if (listener.Accept())
+            Send(listener, MakeHello("Flo", 3));
+    });
+    OnNextModalOf<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+    OnNextModalOf<CMessageBoxDlg>([](CMessageBoxDlg* box) { box->done(IDNO); });
+    frame->OnCommand(ID_CONNECT_NETWORK);
+    guest.join();
+    responder.Stop();
+    ASSERT_TRUE(frame->m_remoteSeat[1]);
+
+    g_warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(CountWarnings);
+    QString notice;
+    AnswerNextBox(Qt::Key_Return, &notice);
+    const NetFrame card = EncodeNetMessage(MakeCard(MSG_CARD, CCard(kHearts, 5)));
+    constexpr int kFlood = 20 * kMaxStrayMoveRun;
+    for (int i = 0; i < kFlood; ++i)
+        listener.Write(card.data(), kNetFrameSize);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->m_coordinator; }, 5000));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(notice, "The network connection with Flo has been broken.");
+    EXPECT_EQ(g_warnings, 1);
+    // The guest's side of the link has ended.
+    uint8_t in[kNetFrameSize];
+    EXPECT_EQ(listener.Read(in, kNetFrameSize), 0);
+}
+
 TEST_F(FrameNetworkTest, GuestJoinsWaitsForAGameAndDisconnects)
 {
     const NetSettings& s = Settings("127.0.0.7", 10);

@@ -468,3 +468,72 @@ TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
 }
 
 } // namespace
+
+namespace {
+
+void SendFrames(int fd, const NetMessage& m, int count)
+{
+    const NetFrame frame = EncodeNetMessage(m);
+    for (int i = 0; i < count; ++i)
+        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+}
+
+// A peer that floods faster than the user interface looks (it has stopped looking here):
+// what waits for the user interface stays bounded, and the link breaks as for bad frames.
+TEST(Sessions, AFloodThatOutrunsTheUserInterfaceBreaksTheLink)
+{
+    constexpr size_t kRoom = 64;
+    constexpr int kFlood = 40 * static_cast<int>(kRoom);
+    // On the coordinator, chat lines or cards from a guest: the seat is lost once.
+    for (const NetMessage& flood : {MakeChat("Fay", "spam"), MakeCard(MSG_CARD, CCard(0, 0))}) {
+        RecordingEvents events;
+        events.SetRoom(kRoom);
+        CCoordinatorSession coordinator;
+        coordinator.SetEvents(&events);
+        RawListener guest("127.0.0.24");
+        auto link = std::make_unique<CSocketLink>();
+        ASSERT_TRUE(link->Open("127.0.0.24", guest.port));
+        const int peer = ::accept(guest.listenFd, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+        coordinator.StartSeatReader(3, std::move(link));
+        SendFrames(peer, flood, kFlood);
+
+        // Lines and moves until the seat is lost: no more than the room.
+        size_t before = 0;
+        RecordingEvents::Event lost = events.Next();
+        for (; lost.kind != "lost" && lost.kind != "timeout"; lost = events.Next())
+            ++before;
+        if (flood.type == MSG_CHAT)
+            before = events.Posted();
+        EXPECT_LE(before, kRoom);
+        EXPECT_EQ(lost.kind, "lost");
+        EXPECT_EQ(lost.seat, 3);
+        EXPECT_TRUE(events.Quiet(20ms)); // once, and nothing read after it
+        coordinator.CloseAll();
+        ::close(peer);
+    }
+    // On a guest, chat lines from the coordinator: the usual broken link, once.
+    {
+        CMessageQueue queue;
+        CGuestSession guest(queue);
+        RecordingEvents events;
+        events.SetRoom(kRoom);
+        guest.SetEvents(&events);
+        auto listener = std::make_unique<CSocketListener>();
+        ASSERT_TRUE(listener->Open("127.0.0.25", 0));
+        std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
+        const int coordinator = RawConnectTo("127.0.0.25", listener->BoundPort());
+        accept.join();
+        guest.Start(std::move(listener));
+        CRemotePlayer reader(&queue);
+        SendFrames(coordinator, MakeChat("Cy", "spam"), kFlood);
+
+        int kind;
+        EXPECT_EQ(reader.ReceiveGameSelected(&kind), MSG_LINK_BROKEN);
+        EXPECT_EQ(events.Posted(), kRoom);
+        EXPECT_EQ(queue.Count(), 0);
+        ::close(coordinator);
+    }
+}
+
+} // namespace
