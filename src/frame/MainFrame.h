@@ -217,6 +217,7 @@ private:
     // Lets a move from seat through the gate, or drops it (quietly, one log line a link).
     void DeliverRemote(int seat, RemoteMove kind, std::function<void(CGameTable&)> move);
     void DropRemote(int seat, CRemoteMoveGate::Verdict verdict);
+    void ForgetFreeSeats();
     CRemoteMoveGate m_moveGate;
     void ShutDownNetwork();
     // Game, Quit in a group: a guest leaves it; the coordinator's guests wait for the next.

@@ -413,18 +413,37 @@ void SendStrayByteThenFrames(int fd, int frames)
         ::send(fd, go.data(), go.size(), MSG_NOSIGNAL);
 }
 
+// A guest session whose coordinator is a raw peer; returns the peer's socket.
+int StartGuestOnRawCoordinator(CGuestSession& guest, const char* address)
+{
+    auto listener = std::make_unique<CSocketListener>();
+    EXPECT_TRUE(listener->Open(address, 0));
+    std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
+    const int coordinator = RawConnectTo(address, listener->BoundPort());
+    accept.join();
+    guest.Start(std::move(listener));
+    return coordinator;
+}
+
+// A coordinator's seat whose guest is a raw peer; returns the peer's socket.
+int SeatRawGuest(CCoordinatorSession& coordinator, int seat, const RawListener& guest,
+                 const char* address)
+{
+    auto link = std::make_unique<CSocketLink>();
+    EXPECT_TRUE(link->Open(address, guest.port));
+    const int peer = ::accept(guest.listenFd, nullptr, nullptr);
+    EXPECT_GE(peer, 0);
+    coordinator.StartSeatReader(seat, std::move(link));
+    return peer;
+}
+
 TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
 {
     // On a guest: a few bad frames, then the usual broken link, and nothing after it.
     {
         CMessageQueue queue;
         CGuestSession guest(queue);
-        auto listener = std::make_unique<CSocketListener>();
-        ASSERT_TRUE(listener->Open("127.0.0.22", 0));
-        std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
-        const int coordinator = RawConnectTo("127.0.0.22", listener->BoundPort());
-        accept.join();
-        guest.Start(std::move(listener));
+        const int coordinator = StartGuestOnRawCoordinator(guest, "127.0.0.22");
         CRemotePlayer reader(&queue);
         SendStrayByteThenFrames(coordinator, 3 * kMaxBadFrameRun);
 
@@ -445,11 +464,7 @@ TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
         CCoordinatorSession coordinator;
         coordinator.SetEvents(&events);
         RawListener guest("127.0.0.23");
-        auto link = std::make_unique<CSocketLink>();
-        ASSERT_TRUE(link->Open("127.0.0.23", guest.port));
-        const int peer = ::accept(guest.listenFd, nullptr, nullptr);
-        ASSERT_GE(peer, 0);
-        coordinator.StartSeatReader(2, std::move(link));
+        const int peer = SeatRawGuest(coordinator, 2, guest, "127.0.0.23");
         SendStrayByteThenFrames(peer, 3 * kMaxBadFrameRun);
 
         int bad = 0;
@@ -491,11 +506,7 @@ TEST(Sessions, AFloodThatOutrunsTheUserInterfaceBreaksTheLink)
         CCoordinatorSession coordinator;
         coordinator.SetEvents(&events);
         RawListener guest("127.0.0.24");
-        auto link = std::make_unique<CSocketLink>();
-        ASSERT_TRUE(link->Open("127.0.0.24", guest.port));
-        const int peer = ::accept(guest.listenFd, nullptr, nullptr);
-        ASSERT_GE(peer, 0);
-        coordinator.StartSeatReader(3, std::move(link));
+        const int peer = SeatRawGuest(coordinator, 3, guest, "127.0.0.24");
         SendFrames(peer, flood, kFlood);
 
         // Lines and moves until the seat is lost: no more than the room.
@@ -519,12 +530,7 @@ TEST(Sessions, AFloodThatOutrunsTheUserInterfaceBreaksTheLink)
         RecordingEvents events;
         events.SetRoom(kRoom);
         guest.SetEvents(&events);
-        auto listener = std::make_unique<CSocketListener>();
-        ASSERT_TRUE(listener->Open("127.0.0.25", 0));
-        std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
-        const int coordinator = RawConnectTo("127.0.0.25", listener->BoundPort());
-        accept.join();
-        guest.Start(std::move(listener));
+        const int coordinator = StartGuestOnRawCoordinator(guest, "127.0.0.25");
         CRemotePlayer reader(&queue);
         SendFrames(coordinator, MakeChat("Cy", "spam"), kFlood);
 
