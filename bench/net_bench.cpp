@@ -15,18 +15,19 @@ namespace {
 class Relay : public INetEvents
 {
 public:
-    void PostCard(int seat, CCard card, int) override
+    bool PostCard(int seat, CCard card, int) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_seat = seat;
         m_card = card;
         m_ready.notify_one();
+        return true;
     }
-    void PostReady(int) override {}
-    void PostThreeCards(int, int, const CCard*) override {}
-    void PostChoice(int, int, int) override {}
+    bool PostReady(int) override { return true; }
+    bool PostThreeCards(int, int, const CCard*) override { return true; }
+    bool PostChoice(int, int, int) override { return true; }
     void PostSeatLost(int) override {}
-    void PostChatLine(const std::string&, const std::string&) override {}
+    bool PostChatLine(const std::string&, const std::string&) override { return true; }
 
     CCard Wait()
     {
@@ -82,5 +83,22 @@ void BM_DecodeFrame(benchmark::State& state)
         benchmark::DoNotOptimize(DecodeNetMessage(frame.data(), frame.size()));
 }
 BENCHMARK(BM_DecodeFrame);
+
+// One forged request to a discovery responder whose table of answered senders is full
+// (a flood from many source addresses): the cost per request, by table size.
+void BM_AnswerLimiterUnderFlood(benchmark::State& state)
+{
+    const auto capacity = static_cast<size_t>(state.range(0));
+    CAnswerLimiter limiter(capacity);
+    auto now = CAnswerLimiter::Clock::now();
+    for (uint32_t i = 0; i < capacity; ++i)
+        limiter.MayAnswer(i, now);
+    uint32_t sender = static_cast<uint32_t>(capacity);
+    for (auto _ : state) {
+        now += std::chrono::microseconds(1); // never long enough for the table to empty
+        benchmark::DoNotOptimize(limiter.MayAnswer(++sender, now));
+    }
+}
+BENCHMARK(BM_AnswerLimiterUnderFlood)->Arg(256)->Arg(4096)->Arg(65536);
 
 } // namespace

@@ -140,10 +140,19 @@ bool CFrameNetwork::eventFilter(QObject* watched, QEvent* event)
 
 // --- The frame's multiplayer commands and handlers ---
 
+void CMainFrame::ForgetFreeSeats()
+{
+    // A newcomer's seat starts with nothing of an earlier guest's moves.
+    for (int seat = 1; seat < 4; ++seat)
+        if (!m_remoteSeat[seat])
+            m_moveGate.Forget(seat);
+}
+
 void CMainFrame::ConnectNetwork()
 {
     if (!m_network || g_busy > 0)
         return;
+    ForgetFreeSeats();
     m_network->Commands().ConnectNetwork();
     UpdateNetworkMenu();
 }
@@ -160,6 +169,7 @@ void CMainFrame::ConnectModem()
 {
     if (!m_network || g_busy > 0)
         return;
+    ForgetFreeSeats();
     m_network->Commands().ConnectModem();
     UpdateNetworkMenu();
 }

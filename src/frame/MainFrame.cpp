@@ -36,6 +36,7 @@
 #include "gfx/HandInput.h"
 #include "gfx/TablePictures.h"
 #include "gfx/TableView.h"
+#include "net/NetEvents.h"
 #include "net/RemoteMoveGate.h"
 #include "platform/Settings.h"
 #include "platform/Waits.h"
@@ -520,29 +521,34 @@ void CMainFrame::ReturnToTitleScreen()
     RestartMusic();
 }
 
-namespace {
-
-// Runs a remote move on the game that is running when it is delivered: once no flow holds
-// the table, so a move that came during a wait, a notice or a score sheet is looked at only
-// when the table really waits. A move from a seat the table is not waiting for, or of
-// another kind, is dropped there and never reaches a game.
-void DeliverRemote(CMainFrame* frame, int seat, RemoteMove kind,
-                   std::function<void(CGameTable&)> move)
+void CMainFrame::DropRemote(int seat, CRemoteMoveGate::Verdict verdict)
 {
-    QPointer<CMainFrame> guard(frame);
-    RunWhenInputReleased([guard, seat, kind, move] {
+    if (m_moveGate.FirstDrop(seat))
+        qWarning("Dropping moves from seat %d that the table is not waiting for", seat);
+    if (verdict == CRemoteMoveGate::Verdict::Break)
+        g_coordinatorSession.BreakSeat(seat);
+}
+
+void CMainFrame::DeliverRemote(int seat, RemoteMove kind, std::function<void(CGameTable&)> move)
+{
+    RemoteMoveTicket ticket;
+    const CRemoteMoveGate::Verdict verdict =
+        m_moveGate.Arrive(RemoteWait(), seat, kind, IsInputHeld(), ticket);
+    if (verdict != CRemoteMoveGate::Verdict::Take) {
+        DropRemote(seat, verdict);
+        return;
+    }
+    // Handed on once no flow holds the table, to the game that runs then.
+    QPointer<CMainFrame> guard(this);
+    RunWhenInputReleased([guard, ticket, move] {
         if (!guard || guard->ShutDownDone())
             return;
-        if (!IsRemoteMoveExpected(guard->RemoteWait(), seat, kind)) {
-            qWarning("Dropped a move from seat %d that the table was not waiting for", seat);
+        if (!guard->m_moveGate.Hand(guard->RemoteWait(), ticket))
             return;
-        }
         if (CGameTable* table = guard->Table(guard->GameKind()))
             move(*table);
     });
 }
-
-} // namespace
 
 RemoteWaitState CMainFrame::RemoteWait() const
 {
@@ -566,13 +572,13 @@ RemoteWaitState CMainFrame::RemoteWait() const
 
 void CMainFrame::OnRemoteCard(int seat, CCard card, int value)
 {
-    DeliverRemote(this, seat, RemoteMove::Card,
+    DeliverRemote(seat, RemoteMove::Card,
                   [seat, card, value](CGameTable& t) { t.OnRemoteCardValue(seat, card, value); });
 }
 
 void CMainFrame::OnRemoteDraw(int seat)
 {
-    DeliverRemote(this, seat, RemoteMove::Ready, [seat](CGameTable& t) { t.OnRemoteDraw(seat); });
+    DeliverRemote(seat, RemoteMove::Ready, [seat](CGameTable& t) { t.OnRemoteDraw(seat); });
 }
 
 void CMainFrame::OnRemotePass(int seat, const CCard (&cards)[3])
@@ -580,11 +586,11 @@ void CMainFrame::OnRemotePass(int seat, const CCard (&cards)[3])
     const bool sound =
         m_gameKind == kGameCribbage ? AreDistinctCribCards(cards) : AreDistinctRealCards(cards);
     if (!sound) {
-        qWarning("Dropped a pass from seat %d that is not three different cards", seat);
+        DropRemote(seat, m_moveGate.Refuse(seat));
         return;
     }
     const std::array<CCard, 3> copy{cards[0], cards[1], cards[2]};
-    DeliverRemote(this, seat, RemoteMove::ThreeCards, [seat, copy](CGameTable& t) {
+    DeliverRemote(seat, RemoteMove::ThreeCards, [seat, copy](CGameTable& t) {
         const CCard three[3] = {copy[0], copy[1], copy[2]};
         t.OnRemotePass(seat, three);
     });
@@ -592,7 +598,7 @@ void CMainFrame::OnRemotePass(int seat, const CCard (&cards)[3])
 
 void CMainFrame::OnRemoteChoice(int seat, int value, int second)
 {
-    DeliverRemote(this, seat, RemoteMove::Choice, [seat, value, second](CGameTable& t) {
+    DeliverRemote(seat, RemoteMove::Choice, [seat, value, second](CGameTable& t) {
         t.OnRemoteChoicePair(seat, value, second);
     });
 }
@@ -601,6 +607,7 @@ void CMainFrame::OnSeatLost(int seat)
 {
     if (!m_coordinator)
         return;
+    m_moveGate.Forget(seat);
     LoseSeat(seat);
     QPointer<CMainFrame> guard(this);
     RunWhenInputReleased([guard, seat] {

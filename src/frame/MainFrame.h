@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMultiHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -112,9 +113,9 @@ public:
 
     void DrawTableAgain();
 
-    // Moves of remote seats, handed to the running game once no flow holds the table.
-    // The moves of guests' seats, as their links' readers post them. Each is checked
-    // against what the table waits for when it is delivered.
+    // The moves of guests' seats, as their links' readers post them: judged against what
+    // the table waits for when they arrive, handed to the running game once no flow holds
+    // the table (and judged again then).
     void OnRemoteCard(int seat, CCard card, int value = -1);
     void OnRemoteDraw(int seat);
     void OnRemotePass(int seat, const CCard (&cards)[3]);
@@ -213,6 +214,11 @@ private:
     void UpdateNetworkMenu();
     // The seat-lost bookkeeping of the group (message, seat record, group end).
     void LoseSeat(int seat);
+    // Lets a move from seat through the gate, or drops it (quietly, one log line a link).
+    void DeliverRemote(int seat, RemoteMove kind, std::function<void(CGameTable&)> move);
+    void DropRemote(int seat, CRemoteMoveGate::Verdict verdict);
+    void ForgetFreeSeats();
+    CRemoteMoveGate m_moveGate;
     void ShutDownNetwork();
     // Game, Quit in a group: a guest leaves it; the coordinator's guests wait for the next.
     void QuitInGroup();

@@ -71,6 +71,7 @@ CChatDlg::CChatDlg(QWidget* owner, const QString& localName, bool isGuest, ChatL
     auto* layout = new QVBoxLayout(this);
     m_log = new QPlainTextEdit(this);
     m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(kLogLines + 1); // each line ends in a break
     m_log->setObjectName(QStringLiteral("chatLog"));
     layout->addWidget(m_log);
     auto* row = new QHBoxLayout;

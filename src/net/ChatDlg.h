@@ -36,6 +36,8 @@ class CChatDlg : public QDialog
 public:
     static constexpr int kHistory = 30;
     static constexpr int kEditLimit = 80;
+    // Lines the log keeps; older ones scroll away, so a talkative peer cannot fill memory.
+    static constexpr int kLogLines = 1000;
 
     CChatDlg(QWidget* owner, const QString& localName, bool isGuest, ChatLinks links);
 

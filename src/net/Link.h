@@ -5,6 +5,11 @@
 #include <mutex>
 #include <string>
 
+// Frames a link may hold waiting to be sent. A peer that stops reading while we keep
+// sending (chat lines relayed to it) would otherwise grow the queue without end; past
+// this the link fails as if the connection had broken.
+constexpr int kMaxQueuedFrames = 1024;
+
 // One link between the coordinator and a guest, carrying whole 128-byte frames.
 // Read blocks on the link's reader thread; Write is called from the user-interface thread
 // and never blocks it; Shutdown may be called from any thread and makes a blocked Read
@@ -18,12 +23,21 @@ public:
     // link ended, failed or was shut down.
     virtual int Read(void* frame, int size) = 0;
     // Sends the first length bytes of message as one 128-byte frame. Returns the bytes
-    // taken (128), or 0 when the link is not connected.
+    // taken (128), or 0 when the link is not connected or has just failed because
+    // kMaxQueuedFrames were already waiting.
     virtual int Write(const void* message, int length) = 0;
     // Ends any blocked Read and stops sending; safe to call more than once.
     virtual void Shutdown() = 0;
     // Shuts down and releases the link's sockets or device.
     virtual void Close() = 0;
+    // Ends the link as failed, from any thread: the peer is one we can no longer serve (it
+    // floods, or sends what cannot be read). Unlike Shutdown it is no local close, so the
+    // reader reports the link broken; the peer sees its end.
+    virtual void Break(int error, const std::string& why)
+    {
+        SetError(error, why);
+        Shutdown();
+    }
 
     bool IsConnected() const { return m_connected; }
     // The system error number of the last failure (0 when none), and a short text.

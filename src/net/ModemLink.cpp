@@ -525,6 +525,11 @@ int CModemLink::Write(const void* message, int length)
     std::memcpy(frame.data(), message, std::clamp(length, 0, kNetFrameSize));
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (static_cast<int>(m_sendQueue.size()) >= kMaxQueuedFrames) {
+            m_sendQueue.clear();
+            EndLink(ENOBUFS, "send queue full");
+            return 0;
+        }
         m_sendQueue.push_back(frame);
     }
     m_sendReady.notify_one();

@@ -146,6 +146,7 @@ public:
     int Write(const void* message, int length) override;
     void Shutdown() override;
     void Close() override;
+    void Break(int error, const std::string& why) override { EndLink(error, why); }
     // Between the greeting and the seat's reader nobody reads the line, yet every frame the
     // peer sends (a chat line) must be acknowledged or its link gives up. HoldLine reads and
     // acknowledges on a thread of its own, keeping the frames; ReleaseLine stops it, and

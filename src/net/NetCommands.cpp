@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QWidget>
 #include <atomic>
@@ -118,7 +119,14 @@ namespace {
 bool RunWithProgress(QWidget* owner, const QString& text, const std::function<void()>& work,
                      const std::function<void()>& cancel)
 {
-    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, owner);
+    QProgressDialog progress(owner);
+    // The text carries a peer's name: shown as it stands, never read as markup.
+    auto* label = new QLabel(&progress);
+    label->setTextFormat(Qt::PlainText);
+    progress.setLabel(label);
+    progress.setLabelText(text);
+    progress.setCancelButtonText(QStringLiteral("Cancel"));
+    progress.setRange(0, 0);
     progress.setWindowTitle(QStringLiteral("Multiplayer Connection"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
@@ -204,7 +212,11 @@ bool CNetCommands::ConnectNetwork()
     if (!opened || error != 0) {
         if (!opened && error == 0)
             error = EIO;
+        // The link names the step that failed ("socket failed", "connect failed").
+        const QString failedStep = QString::fromStdString(raw->LastErrorText());
         link.reset();
+        if (!opened && !failedStep.isEmpty())
+            m_host.Tell(failedStep);
         m_host.ShowNetworkError(error);
         return false;
     }

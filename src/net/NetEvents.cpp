@@ -18,58 +18,90 @@ void CPostingNetEvents::Post(QObject* receiver, QEvent* event)
         delete event;
 }
 
-void CPostingNetEvents::PostCard(int seat, CCard card, int value)
+bool CPostingNetEvents::PostCounted(QObject* receiver, int seat, CPostedEvent* event)
+{
+    std::atomic<int>& waiting = m_waiting[static_cast<size_t>(seat >= 0 && seat < 4 ? seat : 0)];
+    if (waiting.fetch_add(1, std::memory_order_relaxed) >= kMaxWaitingEvents) {
+        waiting.fetch_sub(1, std::memory_order_relaxed);
+        delete event;
+        return false;
+    }
+    event->CountIn(&waiting);
+    Post(receiver, event);
+    return true;
+}
+
+int CPostingNetEvents::Waiting(int seat) const
+{
+    return seat >= 0 && seat < 4 ? m_waiting[static_cast<size_t>(seat)].load() : 0;
+}
+
+bool CPostingNetEvents::PostCard(int seat, CCard card, int value)
 {
     auto* e = new CNetMoveEvent(NetEvent::Card, seat);
     e->card = card;
     e->value = value;
-    Post(m_receiver, e);
+    return PostCounted(m_receiver, seat, e);
 }
 
-void CPostingNetEvents::PostReady(int seat)
+bool CPostingNetEvents::PostReady(int seat)
 {
-    Post(m_receiver, new CNetMoveEvent(NetEvent::Ready, seat));
+    return PostCounted(m_receiver, seat, new CNetMoveEvent(NetEvent::Ready, seat));
 }
 
-void CPostingNetEvents::PostThreeCards(int seat, int giver, const CCard cards[3])
+bool CPostingNetEvents::PostThreeCards(int seat, int giver, const CCard cards[3])
 {
     auto* e = new CNetMoveEvent(NetEvent::ThreeCards, seat);
     e->value = giver;
     std::copy(cards, cards + 3, e->cards.begin());
-    Post(m_receiver, e);
+    return PostCounted(m_receiver, seat, e);
 }
 
-void CPostingNetEvents::PostChoice(int seat, int first, int second)
+bool CPostingNetEvents::PostChoice(int seat, int first, int second)
 {
     auto* e = new CNetMoveEvent(NetEvent::Choice, seat);
     e->value = first;
     e->second = second;
-    Post(m_receiver, e);
+    return PostCounted(m_receiver, seat, e);
 }
 
 void CPostingNetEvents::PostSeatLost(int seat)
 {
+    // The link's last word: never refused.
     Post(m_receiver, new CNetMoveEvent(NetEvent::SeatLost, seat));
 }
 
-void CPostingNetEvents::PostChatLine(const std::string& name, const std::string& text)
+bool CPostingNetEvents::PostChatLine(const std::string& name, const std::string& text)
 {
     // No chat window: the line is dropped.
-    if (m_chatReceiver)
-        Post(m_chatReceiver,
-             new CChatLineEvent(QString::fromStdString(name), QString::fromStdString(text)));
+    QObject* chat = m_chatReceiver;
+    if (!chat)
+        return true;
+    return PostCounted(
+        chat, 0, new CChatLineEvent(QString::fromStdString(name), QString::fromStdString(text)));
 }
 
-void CPostingNetEvents::PostSeatChatLine(int seat, const std::string& name, const std::string& text)
+bool CPostingNetEvents::PostSeatChatLine(int seat, const std::string& name, const std::string& text)
 {
-    if (m_chatReceiver)
-        Post(m_chatReceiver,
-             new CChatLineEvent(QString::fromStdString(name), QString::fromStdString(text), seat));
+    QObject* chat = m_chatReceiver;
+    if (!chat)
+        return true;
+    return PostCounted(
+        chat, seat,
+        new CChatLineEvent(QString::fromStdString(name), QString::fromStdString(text), seat));
 }
 
 void CPostingNetEvents::PostBadFrame(int seat, const std::string& why)
 {
-    qWarning("Dropped a damaged frame from seat %d: %s", seat, why.c_str());
+    const size_t i = static_cast<size_t>(seat >= 0 && seat < 4 ? seat : 0);
+    if (!m_badFrameNoted[i].exchange(true))
+        qWarning("Dropping damaged frames from seat %d: %s", seat, why.c_str());
+}
+
+void CPostingNetEvents::LinkStarted(int seat)
+{
+    if (seat >= 0 && seat < 4)
+        m_badFrameNoted[static_cast<size_t>(seat)] = false;
 }
 
 void InstallNetwork(QObject* frame)

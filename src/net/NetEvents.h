@@ -22,11 +22,28 @@ constexpr QEvent::Type SeatLost = static_cast<QEvent::Type>(QEvent::User + 5004)
 constexpr QEvent::Type ChatLine = static_cast<QEvent::Type>(QEvent::User + 6500);
 } // namespace NetEvent
 
-// A move or notice from the link of one seat (every field but seat depends on the type).
-class CNetMoveEvent : public QEvent
+// Counts the events of one link that wait for the user-interface thread; each event gives
+// its place back when it is destroyed (handled, or dropped with its receiver).
+class CPostedEvent : public QEvent
 {
 public:
-    CNetMoveEvent(QEvent::Type type, int seat) : QEvent(type), m_seat(seat) {}
+    explicit CPostedEvent(QEvent::Type type) : QEvent(type) {}
+    ~CPostedEvent() override
+    {
+        if (m_waiting)
+            m_waiting->fetch_sub(1, std::memory_order_relaxed);
+    }
+    void CountIn(std::atomic<int>* waiting) { m_waiting = waiting; }
+
+private:
+    std::atomic<int>* m_waiting = nullptr;
+};
+
+// A move or notice from the link of one seat (every field but seat depends on the type).
+class CNetMoveEvent : public CPostedEvent
+{
+public:
+    CNetMoveEvent(QEvent::Type type, int seat) : CPostedEvent(type), m_seat(seat) {}
 
     int Seat() const { return m_seat; }
 
@@ -39,11 +56,11 @@ private:
     int m_seat;
 };
 
-class CChatLineEvent : public QEvent
+class CChatLineEvent : public CPostedEvent
 {
 public:
     CChatLineEvent(const QString& name, const QString& text, int seat = -1)
-        : QEvent(NetEvent::ChatLine), m_name(name), m_text(text), m_seat(seat)
+        : CPostedEvent(NetEvent::ChatLine), m_name(name), m_text(text), m_seat(seat)
     {
     }
     const QString& Name() const { return m_name; }
@@ -58,28 +75,42 @@ private:
 };
 
 // Posts what the reader threads report to a receiver (the main frame, or the chat window
-// for chat lines). Posting never waits; a receiver that is gone gets nothing.
+// for chat lines). Posting never waits; a receiver that is gone gets nothing. Each link
+// (a coordinator's seat 1..3, a guest's one link as seat 0) may have kMaxWaitingEvents
+// events waiting; a post beyond that is refused, and its reader breaks the link.
 class CPostingNetEvents : public INetEvents
 {
 public:
+    static constexpr int kMaxWaitingEvents = 256;
+
     // Set on the user-interface thread; cleared before the receiver is destroyed.
     void SetReceiver(QObject* receiver) { m_receiver = receiver; }
     void SetChatReceiver(QObject* receiver) { m_chatReceiver = receiver; }
 
-    void PostCard(int seat, CCard card, int value) override;
-    void PostReady(int seat) override;
-    void PostThreeCards(int seat, int giver, const CCard cards[3]) override;
-    void PostChoice(int seat, int first, int second) override;
+    bool PostCard(int seat, CCard card, int value) override;
+    bool PostReady(int seat) override;
+    bool PostThreeCards(int seat, int giver, const CCard cards[3]) override;
+    bool PostChoice(int seat, int first, int second) override;
     void PostSeatLost(int seat) override;
-    void PostChatLine(const std::string& name, const std::string& text) override;
-    void PostSeatChatLine(int seat, const std::string& name, const std::string& text) override;
+    bool PostChatLine(const std::string& name, const std::string& text) override;
+    bool PostSeatChatLine(int seat, const std::string& name, const std::string& text) override;
     void PostBadFrame(int seat, const std::string& why) override;
+    void LinkStarted(int seat) override;
+
+    // Events of the link on seat that wait for the user-interface thread.
+    int Waiting(int seat) const;
 
 private:
+    // Posts event for the link on seat; false (and the event deleted) when that link has
+    // too many waiting already.
+    bool PostCounted(QObject* receiver, int seat, CPostedEvent* event);
     void Post(QObject* receiver, QEvent* event);
 
     std::atomic<QObject*> m_receiver{nullptr};
     std::atomic<QObject*> m_chatReceiver{nullptr};
+    std::array<std::atomic<int>, 4> m_waiting{};
+    // One log line per link for its damaged frames, however many it sends.
+    std::array<std::atomic<bool>, 4> m_badFrameNoted{};
 };
 
 // The program-wide multiplayer objects; the guest's readers wait with GetWithPump.

@@ -1,5 +1,6 @@
 #include "net/Sessions.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include "cards/Player.h"
@@ -25,8 +26,20 @@ bool CCoordinatorSession::StartSeatReader(int seat, std::unique_ptr<CLink> link)
     if (s.link)
         return false;
     s.link = std::move(link);
-    s.reader = std::thread(&CCoordinatorSession::ReaderLoop, this, seat, s.link.get());
+    s.broken = std::make_shared<std::atomic<bool>>(false);
+    if (m_events)
+        m_events->LinkStarted(seat);
+    s.reader = std::thread(&CCoordinatorSession::ReaderLoop, this, seat, s.link.get(), s.broken);
     return true;
+}
+
+void CCoordinatorSession::BreakSeat(int seat)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (seat < 1 || seat > 3 || !m_seats[seat].link)
+        return;
+    *m_seats[seat].broken = true;
+    m_seats[seat].link->Break(EPROTO, "moves nobody waited for");
 }
 
 bool CCoordinatorSession::HasLink(int seat) const
@@ -52,36 +65,37 @@ void CCoordinatorSession::CloseSeat(int seat)
         old.link->Close();
 }
 
-void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
+void CCoordinatorSession::ReaderLoop(int seat, CLink* link,
+                                     std::shared_ptr<std::atomic<bool>> brokenHere)
 {
     uint8_t frame[kNetFrameSize];
     int badRun = 0;
     bool broken = false;
-    while (link->Read(frame, kNetFrameSize) > 0) {
+    while (!broken && link->Read(frame, kNetFrameSize) > 0) {
         const NetMessage m = DecodeNetMessage(frame, kNetFrameSize);
         badRun = m.type == MSG_BAD_FRAME ? badRun + 1 : 0;
         if (badRun >= kMaxBadFrameRun) {
             broken = true;
-            link->Shutdown();
             break;
         }
         if (!m_events)
             continue;
+        bool posted = true;
         switch (m.type) {
         case MSG_CARD:
-            m_events->PostCard(seat, m.card, m.value);
+            posted = m_events->PostCard(seat, m.card, m.value);
             break;
         case MSG_CHOICE:
-            m_events->PostChoice(seat, m.value, m.second);
+            posted = m_events->PostChoice(seat, m.value, m.second);
             break;
         case MSG_GO:
-            m_events->PostReady(seat);
+            posted = m_events->PostReady(seat);
             break;
         case MSG_THREE_CARDS:
-            m_events->PostThreeCards(seat, m.value, m.cards.data());
+            posted = m_events->PostThreeCards(seat, m.value, m.cards.data());
             break;
         case MSG_CHAT:
-            m_events->PostSeatChatLine(seat, m.name, m.text);
+            posted = m_events->PostSeatChatLine(seat, m.name, m.text);
             break;
         case MSG_BAD_FRAME:
             m_events->PostBadFrame(seat, m.error);
@@ -89,8 +103,12 @@ void CCoordinatorSession::ReaderLoop(int seat, CLink* link)
         default:
             break; // nothing else is a guest's to send
         }
+        // A guest that outruns the table is one we can no longer serve.
+        broken = !posted;
     }
-    if (m_events && (broken || !link->ClosedLocally()))
+    if (broken)
+        link->Break(EPROTO, "a peer that cannot be served");
+    if (m_events && (broken || *brokenHere || !link->ClosedLocally()))
         m_events->PostSeatLost(seat);
 }
 
@@ -227,6 +245,8 @@ void CGuestSession::Start(std::unique_ptr<CLink> link)
     m_stopping = false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_link = std::move(link);
+    if (m_link && m_events)
+        m_events->LinkStarted(0);
     if (m_link)
         m_reader = std::thread(&CGuestSession::ReaderLoop, this, m_link.get());
 }
@@ -241,12 +261,16 @@ void CGuestSession::ReaderLoop(CLink* link)
         badRun = m.type == MSG_BAD_FRAME ? badRun + 1 : 0;
         if (badRun >= kMaxBadFrameRun) {
             broken = true;
-            link->Shutdown();
+            link->Break(EPROTO, "frames that cannot be read");
             break;
         }
         if (m.type == MSG_CHAT) {
-            if (m_events)
-                m_events->PostChatLine(m.name, m.text);
+            if (m_events && !m_events->PostChatLine(m.name, m.text)) {
+                // Lines come faster than the chat window can show them.
+                broken = true;
+                link->Break(EPROTO, "chat lines faster than they can be shown");
+                break;
+            }
             continue;
         }
         if (m.type == MSG_BAD_FRAME) {

@@ -18,25 +18,29 @@ class CPlayer;
 // What the reader threads hand to the user-interface thread. Every call comes from a
 // reader thread; the implementation only posts (the frame's typed events), never waits.
 // Each move carries the seat of the link it came from, so the frame can refuse a move
-// from a seat it is not waiting for.
+// from a seat it is not waiting for. A post returns false when that link already has as
+// many events waiting as it may (the peer sends faster than the table can look): the
+// reader then breaks the link, as for a run of bad frames.
 class INetEvents
 {
 public:
     virtual ~INetEvents() = default;
-    virtual void PostCard(int seat, CCard card, int value) = 0;                      // 5000
-    virtual void PostReady(int seat) = 0;                                            // 5001
-    virtual void PostThreeCards(int seat, int giver, const CCard cards[3]) = 0;      // 5002
-    virtual void PostChoice(int seat, int first, int second) = 0;                    // 5003
+    virtual bool PostCard(int seat, CCard card, int value) = 0;                      // 5000
+    virtual bool PostReady(int seat) = 0;                                            // 5001
+    virtual bool PostThreeCards(int seat, int giver, const CCard cards[3]) = 0;      // 5002
+    virtual bool PostChoice(int seat, int first, int second) = 0;                    // 5003
     virtual void PostSeatLost(int seat) = 0;                                         // 5004
-    virtual void PostChatLine(const std::string& name, const std::string& text) = 0; // 6500
+    virtual bool PostChatLine(const std::string& name, const std::string& text) = 0; // 6500
     // A chat line from the guest on seat (coordinator side), so the relay can put the
     // seat's own name on it.
-    virtual void PostSeatChatLine(int /*seat*/, const std::string& name, const std::string& text)
+    virtual bool PostSeatChatLine(int /*seat*/, const std::string& name, const std::string& text)
     {
-        PostChatLine(name, text);
+        return PostChatLine(name, text);
     }
     // A frame from a guest that failed its checks (dropped, and worth a log line).
     virtual void PostBadFrame(int /*seat*/, const std::string& /*why*/) {}
+    // A new link starts reading on seat (0 on a guest).
+    virtual void LinkStarted(int /*seat*/) {}
 };
 
 // The coordinator's links to its guests, one per seat 1..3, each with its reader thread.
@@ -57,6 +61,9 @@ public:
     bool HasLink(int seat) const;
     // Ends and deletes one seat's link (a lost seat that a new guest takes over).
     void CloseSeat(int seat);
+    // Ends a seat's link as broken (its guest keeps sending what nobody waits for): the
+    // reader reports the seat lost, as for a link that died.
+    void BreakSeat(int seat);
     // Shuts every link down, joins the readers and deletes the links.
     void CloseAll();
     void CloseAndClearAll() { CloseAll(); }
@@ -86,9 +93,10 @@ private:
     {
         std::unique_ptr<CLink> link;
         std::thread reader;
+        std::shared_ptr<std::atomic<bool>> broken;
     };
 
-    void ReaderLoop(int seat, CLink* link);
+    void ReaderLoop(int seat, CLink* link, std::shared_ptr<std::atomic<bool>> broken);
     void SendTo(int seat, const NetMessage& message);
     // Every linked seat but skip (unless toAll).
     void SendAllBut(int skip, bool toAll, const NetMessage& message);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 namespace {
 
@@ -60,7 +61,6 @@ int PollWithCancel(int fd, short events, int cancelFd, int timeoutMs)
 }
 
 constexpr size_t kDiscoveryNameBytes = 39;
-constexpr size_t kMaxRememberedSenders = 4096;
 
 } // namespace
 
@@ -166,10 +166,25 @@ int CSocketLink::Write(const void* message, int length)
     std::memcpy(frame.data(), message, std::min(std::max(length, 0), kNetFrameSize));
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (static_cast<int>(m_sendQueue.size()) >= kMaxQueuedFrames) {
+            m_sendQueue.clear();
+            Break(ENOBUFS, "send queue full");
+            return 0;
+        }
         m_sendQueue.push_back(frame);
     }
     m_sendReady.notify_one();
     return kNetFrameSize;
+}
+
+void CSocketLink::Break(int error, const std::string& why)
+{
+    SetError(error, why);
+    m_connected = false;
+    m_shutDown = true;
+    Signal(m_cancelFd);
+    if (m_dataSocket >= 0)
+        ::shutdown(m_dataSocket, SHUT_RDWR);
 }
 
 void CSocketLink::WriterLoop()
@@ -203,7 +218,9 @@ void CSocketLink::WriterLoop()
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                SetError(errno, "send failed");
+                // A link broken on purpose keeps the reason it was broken for.
+                if (m_connected)
+                    SetError(errno, "send failed");
                 m_connected = false;
                 std::lock_guard<std::mutex> lock(m_sendMutex);
                 m_sendQueue.clear();
@@ -516,6 +533,43 @@ bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
     return true;
 }
 
+CAnswerLimiter::CAnswerLimiter(size_t capacity)
+    : m_capacity(capacity), m_last(0, SaltedHash{std::random_device{}()})
+{
+    m_last.reserve(capacity);
+}
+
+size_t CAnswerLimiter::SaltedHash::operator()(uint32_t key) const
+{
+    // splitmix64 over the salted key.
+    uint64_t z = key ^ salt;
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<size_t>(z ^ (z >> 31));
+}
+
+bool CAnswerLimiter::MayAnswer(uint32_t sender, Clock::time_point now)
+{
+    // Each remembered sender has exactly one entry in m_order: it is answered again only
+    // after its entry has expired and left here.
+    while (!m_order.empty() && now - m_order.front().second >= m_interval) {
+        m_last.erase(m_order.front().first);
+        m_order.pop_front();
+    }
+    if (m_last.count(sender) != 0 || m_last.size() >= m_capacity)
+        return false; // answered lately, or a flood from many addresses: once it has passed
+    m_last.emplace(sender, now);
+    m_order.emplace_back(sender, now);
+    return true;
+}
+
+void CAnswerLimiter::Clear()
+{
+    m_last.clear();
+    m_order.clear();
+}
+
 bool CDiscoveryResponder::Start(const std::string& playerName, int* error,
                                 const std::string& bindAddress, uint16_t port)
 {
@@ -532,7 +586,7 @@ bool CDiscoveryResponder::Start(const std::string& playerName, int* error,
         return false;
     }
     m_name = playerName;
-    m_lastAnswer.clear();
+    m_limiter.Clear();
     m_cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread(&CDiscoveryResponder::Loop, this);
     return true;
@@ -552,18 +606,8 @@ void CDiscoveryResponder::Loop()
         if (n <= 0 || !IsDiscoveryRequest(request, static_cast<size_t>(n)) ||
             from.sin_family != AF_INET)
             continue;
-        const auto now = std::chrono::steady_clock::now();
-        const uint32_t sender = from.sin_addr.s_addr;
-        const auto last = m_lastAnswer.find(sender);
-        if (last != m_lastAnswer.end() && now - last->second < m_answerInterval)
+        if (!m_limiter.MayAnswer(from.sin_addr.s_addr, std::chrono::steady_clock::now()))
             continue;
-        if (m_lastAnswer.size() >= kMaxRememberedSenders)
-            std::erase_if(m_lastAnswer, [this, now](const auto& entry) {
-                return now - entry.second >= m_answerInterval;
-            });
-        if (m_lastAnswer.size() >= kMaxRememberedSenders)
-            continue; // a flood from many addresses: answer again once it has passed
-        m_lastAnswer[sender] = now;
         ::sendto(m_socket, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from),
                  len);
     }

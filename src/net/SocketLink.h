@@ -4,11 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "net/Link.h"
@@ -39,6 +39,7 @@ public:
     int Write(const void* message, int length) override;
     void Shutdown() override;
     void Close() override;
+    void Break(int error, const std::string& why) override;
 
     // The peer's IPv4 address as text, once connected.
     std::string PeerAddress() const;
@@ -120,6 +121,39 @@ bool RunDiscovery(std::vector<DiscoveryRecord>& records, int* error,
                   int windowMs = 3000, int cancelFd = -1,
                   const std::string& bindAddress = "0.0.0.0");
 
+// When each sender of discovery requests was last answered: at most one answer an interval
+// to any address, so forged requests cannot turn the responder into an amplifier. Remembers
+// up to a fixed number of senders; a sender beyond them waits until the oldest expires. A
+// request costs the same however full the table is (a forged-source flood keeps it full),
+// and the table's hash is salted, so chosen addresses cannot pile into one bucket.
+class CAnswerLimiter
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr size_t kMaxRememberedSenders = 4096;
+
+    explicit CAnswerLimiter(size_t capacity = kMaxRememberedSenders);
+    void SetInterval(std::chrono::milliseconds interval) { m_interval = interval; }
+    // True (and the answer remembered) when sender may be answered at now; now never goes
+    // back between calls.
+    bool MayAnswer(uint32_t sender, Clock::time_point now);
+    void Clear();
+    size_t Remembered() const { return m_last.size(); }
+
+private:
+    struct SaltedHash
+    {
+        uint64_t salt;
+        size_t operator()(uint32_t key) const;
+    };
+
+    size_t m_capacity;
+    std::chrono::milliseconds m_interval{1000};
+    std::unordered_map<uint32_t, Clock::time_point, SaltedHash> m_last;
+    // The same answers in the order given, oldest first: what expires is at the front.
+    std::deque<std::pair<uint32_t, Clock::time_point>> m_order;
+};
+
 // Guest: answers discovery requests with the player's name while listening.
 class CDiscoveryResponder
 {
@@ -129,7 +163,7 @@ public:
     bool Start(const std::string& playerName, int* error,
                const std::string& bindAddress = "0.0.0.0", uint16_t port = kDiscoveryPort);
     // The least time between two answers to one sender (one second unless set).
-    void SetAnswerInterval(std::chrono::milliseconds interval) { m_answerInterval = interval; }
+    void SetAnswerInterval(std::chrono::milliseconds interval) { m_limiter.SetInterval(interval); }
     // Stops answering, closes the socket and joins the thread.
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
@@ -138,10 +172,7 @@ private:
     void Loop();
 
     std::string m_name;
-    // When each sender was last answered: at most one answer a second to any address, so
-    // forged requests cannot turn the responder into an amplifier.
-    std::map<uint32_t, std::chrono::steady_clock::time_point> m_lastAnswer;
-    std::chrono::milliseconds m_answerInterval{1000};
+    CAnswerLimiter m_limiter;
     int m_socket = -1;
     int m_cancelFd = -1;
     std::thread m_thread;

@@ -63,6 +63,11 @@ protected:
         return a && a->isEnabled();
     }
 
+    // A guest by hand on listener: it answers the discovery as name, greets once accepted,
+    // then waits. The partner question is answered No (seat 1); returns the question.
+    QString SeatGuestByHand(CSocketListener& listener, const char* address, const char* name,
+                            int character, const NetSettings& s);
+
     std::unique_ptr<CMainFrame> frame;
 };
 
@@ -72,27 +77,19 @@ void Send(CLink& link, const NetMessage& m)
     link.Write(f.data(), kNetFrameSize);
 }
 
-TEST_F(FrameNetworkTest, CoordinatorSeatsAGuestAndLosesIt)
+QString FrameNetworkTest::SeatGuestByHand(CSocketListener& listener, const char* address,
+                                          const char* name, int character, const NetSettings& s)
 {
-    const NetSettings& s = Settings("127.0.0.6", 0);
-    EXPECT_TRUE(Enabled(ID_CONNECT_NETWORK));
-    EXPECT_TRUE(Enabled(ID_LISTEN_NETWORK));
-    EXPECT_FALSE(Enabled(ID_CHAT));
-
-    // A guest by hand: it answers the discovery, greets once accepted, then waits.
-    CSocketListener listener;
-    ASSERT_TRUE(listener.Open("127.0.0.6", s.linkPort));
+    EXPECT_TRUE(listener.Open(address, s.linkPort));
     CDiscoveryResponder responder;
     int error = 0;
-    ASSERT_TRUE(responder.Start("Gina", &error, "127.0.0.6", s.discoveryPort));
+    EXPECT_TRUE(responder.Start(name, &error, address, s.discoveryPort));
     std::thread guest([&] {
         if (listener.Accept())
-            Send(listener, MakeHello("Gina", 9));
+            Send(listener, MakeHello(name, character));
     });
-
     OnNextModalOf<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
     QString question;
-    // No: Gina is not the partner and takes seat 1.
     OnNextModalOf<CMessageBoxDlg>([&question](CMessageBoxDlg* box) {
         question = box->Text();
         box->done(IDNO);
@@ -100,6 +97,18 @@ TEST_F(FrameNetworkTest, CoordinatorSeatsAGuestAndLosesIt)
     frame->OnCommand(ID_CONNECT_NETWORK);
     guest.join();
     responder.Stop();
+    return question;
+}
+
+TEST_F(FrameNetworkTest, CoordinatorSeatsAGuestAndLosesIt)
+{
+    const NetSettings& s = Settings("127.0.0.6", 0);
+    EXPECT_TRUE(Enabled(ID_CONNECT_NETWORK));
+    EXPECT_TRUE(Enabled(ID_LISTEN_NETWORK));
+    EXPECT_FALSE(Enabled(ID_CHAT));
+
+    CSocketListener listener;
+    const QString question = SeatGuestByHand(listener, "127.0.0.6", "Gina", 9, s);
     EXPECT_EQ(question, "Do you want Gina to be your partner during partnership games?");
     EXPECT_TRUE(frame->m_coordinator);
     EXPECT_TRUE(frame->m_remoteSeat[1]);
@@ -131,6 +140,38 @@ TEST_F(FrameNetworkTest, CoordinatorSeatsAGuestAndLosesIt)
     EXPECT_EQ(ChatWindow(), nullptr);
     EXPECT_TRUE(Enabled(ID_LISTEN_NETWORK));
     EXPECT_FALSE(Enabled(ID_CHAT));
+}
+
+int g_warnings = 0;
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtWarningMsg)
+        ++g_warnings;
+}
+
+// A guest that floods the coordinator with cards nobody waits for: one log line, then the
+// link breaks with the usual notice and the group ends.
+TEST_F(FrameNetworkTest, AGuestFloodingCardsIsDroppedQuietlyAndLosesItsSeat)
+{
+    CSocketListener listener;
+    SeatGuestByHand(listener, "127.0.0.7", "Flo", 3, Settings("127.0.0.7", 10));
+    ASSERT_TRUE(frame->m_remoteSeat[1]);
+
+    g_warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(CountWarnings);
+    QString notice;
+    AnswerNextBox(Qt::Key_Return, &notice);
+    const NetFrame card = EncodeNetMessage(MakeCard(MSG_CARD, CCard(kHearts, 5)));
+    constexpr int kFlood = 20 * kMaxStrayMoveRun;
+    for (int i = 0; i < kFlood; ++i)
+        listener.Write(card.data(), kNetFrameSize);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->m_coordinator; }, 5000));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(notice, "The network connection with Flo has been broken.");
+    EXPECT_EQ(g_warnings, 1);
+    // The guest's side of the link has ended.
+    uint8_t in[kNetFrameSize];
+    EXPECT_EQ(listener.Read(in, kNetFrameSize), 0);
 }
 
 TEST_F(FrameNetworkTest, GuestJoinsWaitsForAGameAndDisconnects)

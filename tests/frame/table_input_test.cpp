@@ -115,6 +115,42 @@ TEST_F(TableInputTest, RemoteMovesReachTheRunningGameOnceNoFlowHoldsTheTable)
     EXPECT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
 }
 
+int g_warnings = 0;
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtWarningMsg)
+        ++g_warnings;
+}
+
+// A guest's card that comes before its turn is not played once the turn comes, and a
+// stream of such cards writes one log line, not one a card.
+TEST_F(TableInputTest, AMoveSentBeforeTheSeatsTurnIsNotPlayedWhenTheTurnComes)
+{
+    CMainFrame& f = *m_frame;
+    f.OnCommand(ID_NEW_SPADES);
+    f.m_remoteSeat[1] = f.m_remoteSeat[2] = true;
+    f.m_waitRemotePlay = true;
+    f.m_currentSeat = 1;
+    g_warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(CountWarnings);
+    {
+        CInputHold flowRunning; // seat 1 has played; the flow moves on to seat 2
+        f.OnRemoteCard(2, CCard(kClubs, 7));
+        f.m_currentSeat = 2;
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(Fake(f, kGameSpades)->remoteCards.empty());
+    EXPECT_EQ(g_warnings, 1);
+    for (int i = 0; i < kMaxStrayMoveRun - 2; ++i)
+        f.OnRemoteCard(1, CCard(kClubs, 8));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_warnings, 2); // one line a link
+    // Its own turn's card still counts.
+    f.OnRemoteCard(2, CCard(kClubs, 9));
+    ASSERT_EQ(Fake(f, kGameSpades)->remoteCards.size(), 1u);
+    EXPECT_EQ(Fake(f, kGameSpades)->remoteCards[0].second, CCard(kClubs, 9));
+}
+
 // A click during a flight or wait reaches the game afterwards only if the table was
 // waiting for the human when it was made: an impatient click while the computer plays
 // must not become the human's card once the turn comes.

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -261,9 +262,13 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
     int error = 0;
     ASSERT_TRUE(responder.Start("Ghost", &error, "127.0.0.5", settings.discoveryPort));
     nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+    const size_t toldBefore = host.told.size();
     EXPECT_FALSE(commands.ConnectNetwork());
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], ECONNREFUSED);
+    // The failed step in its own box, then the error dialog.
+    ASSERT_EQ(host.told.size(), toldBefore + 1);
+    EXPECT_EQ(host.told.back(), "connect failed");
 
     // Cancel in the list.
     nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->reject(); });
@@ -290,7 +295,9 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
         });
         commands.Settings().helloTimeoutMs = 300;
         nettest::OnNextModal<CSelectPlayerDlg>([](CSelectPlayerDlg* d) { d->accept(); });
+        const size_t toldBefore = host.told.size();
         EXPECT_FALSE(commands.ConnectNetwork());
+        EXPECT_EQ(host.told.size(), toldBefore); // connected: no "connect failed"
         release = true;
         guest.join();
         responder.Stop();
@@ -305,7 +312,8 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
     {
         CSocketListener listener;
         ASSERT_TRUE(listener.Open("127.0.0.5", settings.linkPort));
-        ASSERT_TRUE(responder.Start("Slow", &error, "127.0.0.5", settings.discoveryPort));
+        // A name that looks like markup is shown as it stands.
+        ASSERT_TRUE(responder.Start("<h1>Slow</h1>", &error, "127.0.0.5", settings.discoveryPort));
         std::atomic<bool> release{false};
         std::thread guest([&] {
             if (!listener.Accept())
@@ -315,19 +323,28 @@ TEST(NetCommands, ConnectFailuresLeaveTheSideAsItWas)
         });
         commands.Settings().helloTimeoutMs = 60000;
         bool timerRan = false;
+        QString shown;
+        bool plain = false;
         nettest::OnNextModal<CSelectPlayerDlg>([&](CSelectPlayerDlg* d) {
             d->accept();
             QTimer::singleShot(200, [&] {
                 timerRan = true; // events are served while the connection waits
                 for (QWidget* w : QApplication::allWidgets())
-                    if (auto* progress = qobject_cast<QProgressDialog*>(w))
+                    if (auto* progress = qobject_cast<QProgressDialog*>(w)) {
+                        if (auto* label = progress->findChild<QLabel*>()) {
+                            shown = label->text();
+                            plain = label->textFormat() == Qt::PlainText;
+                        }
                         emit progress->canceled(); // as the Cancel button does
+                    }
             });
         });
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(commands.ConnectNetwork());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(timerRan);
+        EXPECT_EQ(shown, "Connecting to <h1>Slow</h1>...");
+        EXPECT_TRUE(plain);
         release = true;
         guest.join();
         responder.Stop();

@@ -221,6 +221,20 @@ TEST(ChatDlg, APeersLineBreaksCannotForgeALogLine)
               QStringLiteral("Zoë <b>x</b> 100%"));
 }
 
+TEST(ChatDlg, TheLogKeepsTheNewestLinesOnly)
+{
+    ChatPair chat;
+    for (int i = 1; i <= CChatDlg::kLogLines + 50; ++i) {
+        CChatLineEvent line("Gus", QStringLiteral("line %1").arg(i));
+        QCoreApplication::sendEvent(&chat.guest, &line);
+    }
+    const QStringList lines =
+        chat.guest.Log()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), CChatDlg::kLogLines);
+    EXPECT_EQ(lines.front(), "Gus: \"line 51\"");
+    EXPECT_EQ(lines.back(), QStringLiteral("Gus: \"line %1\"").arg(CChatDlg::kLogLines + 50));
+}
+
 TEST(ChatDlg, HistoryKeepsThirtyDifferentLinesNewestFirst)
 {
     ChatPair chat;

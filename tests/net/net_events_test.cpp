@@ -7,6 +7,7 @@
 
 #include "net/NetEvents.h"
 #include "net/QueuePump.h"
+#include "net/SocketLink.h"
 
 namespace {
 
@@ -61,6 +62,51 @@ TEST(NetEvents, ReaderThreadPostsReachTheFrameInOrder)
     EXPECT_EQ(chat.chat, "Ann: <b>hi</b>");
     events.SetReceiver(nullptr);
     events.PostReady(1); // nobody to receive it: nothing happens
+}
+
+// A coordinator's seat reader on a raw guest that floods while the user interface does
+// not look: the events waiting for it stay within the bound and the seat is lost; once the
+// events are served their places are free again.
+TEST(NetEvents, ALinkMayKeepOnlyABoundedNumberOfEventsWaiting)
+{
+    constexpr int kMax = CPostingNetEvents::kMaxWaitingEvents;
+    Receiver frame;
+    Receiver chat;
+    CPostingNetEvents events;
+    events.SetReceiver(&frame);
+    events.SetChatReceiver(&chat);
+    CCoordinatorSession coordinator;
+    coordinator.SetEvents(&events);
+
+    CSocketListener guest;
+    ASSERT_TRUE(guest.Open("127.0.0.26", 0));
+    std::thread accept([&] { EXPECT_TRUE(guest.Accept()); });
+    auto link = std::make_unique<CSocketLink>();
+    ASSERT_TRUE(link->Open("127.0.0.26", guest.BoundPort()));
+    accept.join();
+    coordinator.StartSeatReader(2, std::move(link));
+    const NetFrame line = EncodeNetMessage(MakeChat("Flo", "spam"));
+    const NetFrame card = EncodeNetMessage(MakeCard(MSG_CARD, CCard(0, 0)));
+    for (int i = 0; i < 4 * kMax; ++i)
+        guest.Write((i % 2 ? line : card).data(), kNetFrameSize);
+    // The guest sees its link end, after no more frames than it sent.
+    uint8_t in[kNetFrameSize];
+    while (guest.Read(in, kNetFrameSize) == kNetFrameSize) {
+    }
+    coordinator.CloseAll();
+    EXPECT_EQ(events.Waiting(2), kMax);
+    EXPECT_EQ(events.Waiting(1), 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(events.Waiting(2), 0);
+    ASSERT_FALSE(frame.seen.empty());
+    EXPECT_EQ(frame.seen.back(), std::make_pair(5004, 2)); // lost once, last
+    EXPECT_LE(frame.seen.size(), static_cast<size_t>(kMax) + 1);
+    // Served, the link may post again.
+    EXPECT_TRUE(events.PostCard(2, CCard(0, 1), -1));
+    events.SetReceiver(nullptr);
+    events.SetChatReceiver(nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(events.Waiting(2), 0);
 }
 
 TEST(NetEvents, GuestReadersWaitWithTheWindowAlive)

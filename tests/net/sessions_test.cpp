@@ -32,24 +32,48 @@ public:
         int b;
     };
 
-    void PostCard(int seat, CCard card, int value) override { Add({"card", seat, card, value, 0}); }
-    void PostReady(int seat) override { Add({"ready", seat, {}, 0, 0}); }
-    void PostThreeCards(int seat, int giver, const CCard cards[3]) override
+    bool PostCard(int seat, CCard card, int value) override
     {
-        Add({"three", seat, cards[0], giver, 0});
+        return Add({"card", seat, card, value, 0});
     }
-    void PostChoice(int seat, int first, int second) override
+    bool PostReady(int seat) override { return Add({"ready", seat, {}, 0, 0}); }
+    bool PostThreeCards(int seat, int giver, const CCard cards[3]) override
     {
-        Add({"choice", seat, {}, first, second});
+        return Add({"three", seat, cards[0], giver, 0});
     }
-    void PostSeatLost(int seat) override { Add({"lost", seat, {}, 0, 0}); }
-    void PostChatLine(const std::string& name, const std::string& text) override
+    bool PostChoice(int seat, int first, int second) override
+    {
+        return Add({"choice", seat, {}, first, second});
+    }
+    void PostSeatLost(int seat) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_chat.push_back(name + ": " + text);
+        m_events.push_back({"lost", seat, {}, 0, 0});
         m_ready.notify_all();
     }
+    bool PostChatLine(const std::string& name, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (Full())
+            return false;
+        m_chat.push_back(name + ": " + text);
+        m_ready.notify_all();
+        return true;
+    }
     void PostBadFrame(int seat, const std::string&) override { Add({"bad", seat, {}, 0, 0}); }
+
+    // Models a user interface that has stopped looking: at most room events and lines wait,
+    // a post beyond them is refused (0: no limit).
+    void SetRoom(size_t room)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_room = room;
+    }
+    size_t Posted()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events.size() + m_chat.size();
+    }
 
     Event Next()
     {
@@ -79,12 +103,17 @@ public:
     }
 
 private:
-    void Add(const Event& e)
+    bool Full() const { return m_room > 0 && m_events.size() + m_chat.size() >= m_room; }
+    bool Add(const Event& e)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (Full())
+            return false;
         m_events.push_back(e);
         m_ready.notify_all();
+        return true;
     }
+    size_t m_room = 0;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Event> m_events;
@@ -384,18 +413,37 @@ void SendStrayByteThenFrames(int fd, int frames)
         ::send(fd, go.data(), go.size(), MSG_NOSIGNAL);
 }
 
+// A guest session whose coordinator is a raw peer; returns the peer's socket.
+int StartGuestOnRawCoordinator(CGuestSession& guest, const char* address)
+{
+    auto listener = std::make_unique<CSocketListener>();
+    EXPECT_TRUE(listener->Open(address, 0));
+    std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
+    const int coordinator = RawConnectTo(address, listener->BoundPort());
+    accept.join();
+    guest.Start(std::move(listener));
+    return coordinator;
+}
+
+// A coordinator's seat whose guest is a raw peer; returns the peer's socket.
+int SeatRawGuest(CCoordinatorSession& coordinator, int seat, const RawListener& guest,
+                 const char* address)
+{
+    auto link = std::make_unique<CSocketLink>();
+    EXPECT_TRUE(link->Open(address, guest.port));
+    const int peer = ::accept(guest.listenFd, nullptr, nullptr);
+    EXPECT_GE(peer, 0);
+    coordinator.StartSeatReader(seat, std::move(link));
+    return peer;
+}
+
 TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
 {
     // On a guest: a few bad frames, then the usual broken link, and nothing after it.
     {
         CMessageQueue queue;
         CGuestSession guest(queue);
-        auto listener = std::make_unique<CSocketListener>();
-        ASSERT_TRUE(listener->Open("127.0.0.22", 0));
-        std::thread accept([&] { EXPECT_TRUE(listener->Accept()); });
-        const int coordinator = RawConnectTo("127.0.0.22", listener->BoundPort());
-        accept.join();
-        guest.Start(std::move(listener));
+        const int coordinator = StartGuestOnRawCoordinator(guest, "127.0.0.22");
         CRemotePlayer reader(&queue);
         SendStrayByteThenFrames(coordinator, 3 * kMaxBadFrameRun);
 
@@ -416,11 +464,7 @@ TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
         CCoordinatorSession coordinator;
         coordinator.SetEvents(&events);
         RawListener guest("127.0.0.23");
-        auto link = std::make_unique<CSocketLink>();
-        ASSERT_TRUE(link->Open("127.0.0.23", guest.port));
-        const int peer = ::accept(guest.listenFd, nullptr, nullptr);
-        ASSERT_GE(peer, 0);
-        coordinator.StartSeatReader(2, std::move(link));
+        const int peer = SeatRawGuest(coordinator, 2, guest, "127.0.0.23");
         SendStrayByteThenFrames(peer, 3 * kMaxBadFrameRun);
 
         int bad = 0;
@@ -435,6 +479,66 @@ TEST(Sessions, AStrayByteBreaksTheLinkAfterABoundedRunOfBadFrames)
         EXPECT_TRUE(events.Quiet(50ms));
         coordinator.CloseAll();
         ::close(peer);
+    }
+}
+
+} // namespace
+
+namespace {
+
+void SendFrames(int fd, const NetMessage& m, int count)
+{
+    const NetFrame frame = EncodeNetMessage(m);
+    for (int i = 0; i < count; ++i)
+        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+}
+
+// A peer that floods faster than the user interface looks (it has stopped looking here):
+// what waits for the user interface stays bounded, and the link breaks as for bad frames.
+TEST(Sessions, AFloodThatOutrunsTheUserInterfaceBreaksTheLink)
+{
+    constexpr size_t kRoom = 64;
+    constexpr int kFlood = 40 * static_cast<int>(kRoom);
+    // On the coordinator, chat lines or cards from a guest: the seat is lost once.
+    for (const NetMessage& flood : {MakeChat("Fay", "spam"), MakeCard(MSG_CARD, CCard(0, 0))}) {
+        RecordingEvents events;
+        events.SetRoom(kRoom);
+        CCoordinatorSession coordinator;
+        coordinator.SetEvents(&events);
+        RawListener guest("127.0.0.24");
+        const int peer = SeatRawGuest(coordinator, 3, guest, "127.0.0.24");
+        SendFrames(peer, flood, kFlood);
+
+        // Lines and moves until the seat is lost: no more than the room.
+        size_t before = 0;
+        RecordingEvents::Event lost = events.Next();
+        for (; lost.kind != "lost" && lost.kind != "timeout"; lost = events.Next())
+            ++before;
+        if (flood.type == MSG_CHAT)
+            before = events.Posted();
+        EXPECT_LE(before, kRoom);
+        EXPECT_EQ(lost.kind, "lost");
+        EXPECT_EQ(lost.seat, 3);
+        EXPECT_TRUE(events.Quiet(20ms)); // once, and nothing read after it
+        coordinator.CloseAll();
+        ::close(peer);
+    }
+    // On a guest, chat lines from the coordinator: the usual broken link, once.
+    {
+        CMessageQueue queue;
+        CGuestSession guest(queue);
+        RecordingEvents events;
+        events.SetRoom(kRoom);
+        guest.SetEvents(&events);
+        const int coordinator = StartGuestOnRawCoordinator(guest, "127.0.0.25");
+        CRemotePlayer reader(&queue);
+        SendFrames(coordinator, MakeChat("Cy", "spam"), kFlood);
+
+        int kind;
+        EXPECT_EQ(reader.ReceiveGameSelected(&kind), MSG_LINK_BROKEN);
+        EXPECT_EQ(events.Posted(), kRoom);
+        EXPECT_EQ(queue.Count(), 0);
+        ::close(coordinator);
     }
 }
 

@@ -149,6 +149,39 @@ TEST(SocketLink, CloseReturnsPromptlyWhenThePeerHasStoppedReading)
     EXPECT_FALSE(coordinator.IsConnected());
 }
 
+// A peer that stops reading while we keep sending: what waits to leave stays bounded, and
+// the link fails as a broken one would (its reader sees the end, not a local close).
+TEST(SocketLink, ANonReadingPeerBreaksTheLinkOnceItsSendQueueIsFull)
+{
+    ListeningGuest guest;
+    CSocketLink coordinator;
+    ASSERT_TRUE(coordinator.Open("127.0.0.1", guest.listener.BoundPort()));
+    ASSERT_TRUE(guest.accepted.get());
+    auto reading = std::async(std::launch::async, [&] {
+        uint8_t in[128];
+        return coordinator.Read(in, 128);
+    });
+    const uint8_t frame[128] = {27};
+    // The kernel's buffers take their share first; past them only the queue is left.
+    constexpr int kMostFrames = 1000000;
+    int taken = 0;
+    while (taken < kMostFrames && coordinator.Write(frame, 128) == 128)
+        ++taken;
+    EXPECT_LT(taken, kMostFrames) << taken;
+    EXPECT_GE(taken, kMaxQueuedFrames);
+    EXPECT_EQ(coordinator.Write(frame, 128), 0);
+    EXPECT_FALSE(coordinator.IsConnected());
+    EXPECT_EQ(coordinator.LastError(), ENOBUFS);
+    EXPECT_EQ(reading.get(), 0);
+    EXPECT_FALSE(coordinator.ClosedLocally());
+    // The peer sees its end once it reads what got through.
+    uint8_t in[128];
+    int read = 0;
+    while (guest.listener.Read(in, 128) == 128)
+        ++read;
+    EXPECT_LE(read, taken);
+}
+
 TEST(SocketLink, PeerResetUnderLoadRecordsOneErrorSafely)
 {
     // The reader and the writer both fail when the peer resets; the error they store is
@@ -382,6 +415,31 @@ TEST(Discovery, ResponderAnswersOnlyAFullRequestAndOnceASecondPerSender)
     UdpPeer other("127.0.0.8");
     other.SendTo("127.0.0.6", port, std::vector<uint8_t>(256, 0));
     EXPECT_EQ(other.Receive(1000).size(), 256u);
+}
+
+// The responder's memory of answered senders, on a clock the test steps.
+TEST(Discovery, TheAnswerLimiterRemembersABoundedTableOfSenders)
+{
+    using Clock = CAnswerLimiter::Clock;
+    CAnswerLimiter limiter(3);
+    const Clock::time_point t0{};
+    EXPECT_TRUE(limiter.MayAnswer(1, t0));
+    EXPECT_FALSE(limiter.MayAnswer(1, t0 + 999ms)); // once a second per sender
+    EXPECT_TRUE(limiter.MayAnswer(2, t0 + 100ms));
+    EXPECT_TRUE(limiter.MayAnswer(3, t0 + 200ms));
+    // Full, as under a flood from many addresses: a new sender waits for the oldest to go.
+    EXPECT_FALSE(limiter.MayAnswer(4, t0 + 300ms));
+    EXPECT_EQ(limiter.Remembered(), 3u);
+    EXPECT_TRUE(limiter.MayAnswer(4, t0 + 1000ms));  // sender 1 has expired
+    EXPECT_FALSE(limiter.MayAnswer(1, t0 + 1000ms)); // and the table is full again
+    EXPECT_TRUE(limiter.MayAnswer(1, t0 + 1100ms));  // sender 2 has expired
+    EXPECT_FALSE(limiter.MayAnswer(2, t0 + 1150ms));
+    // Later senders 3 and 4 have gone too; 1 is still within its second.
+    EXPECT_TRUE(limiter.MayAnswer(4, t0 + 2000ms));
+    EXPECT_FALSE(limiter.MayAnswer(1, t0 + 2000ms));
+    EXPECT_EQ(limiter.Remembered(), 2u);
+    limiter.Clear();
+    EXPECT_TRUE(limiter.MayAnswer(1, t0 + 2000ms));
 }
 
 TEST(Discovery, CoordinatorFindsAPeerThatSpeaksTheDatagramFormat)
