@@ -599,6 +599,8 @@ void CMainFrame::OnSeatLost(int seat)
     if (!m_coordinator)
         return;
     LoseSeat(seat);
+    if (CGameTable* table = Table(GameKind()))
+        table->ForgetSeatPlayer(seat);
     QPointer<CMainFrame> guard(this);
     RunWhenInputReleased([guard, seat] {
         if (!guard || guard->ShutDownDone())
