@@ -64,6 +64,9 @@ public:
         OnRemoteChoice(seat, value);
     }
     virtual void OnSeatLost(int /*seat*/) {}
+    // The human who held the seat has left: from now on the seat holds no player id, so no
+    // record of this game or a later one with these seats goes to him.
+    virtual void ForgetSeatPlayer(int /*seat*/) {}
     // The seat whose remote move the table now waits for, when that is not the frame's
     // current seat (a dealer's swap, a guest's count in another seat); -1 for the current
     // seat. The frame's gate drops a move from any other seat.

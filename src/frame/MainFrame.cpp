@@ -609,6 +609,8 @@ void CMainFrame::OnSeatLost(int seat)
         return;
     m_moveGate.Forget(seat);
     LoseSeat(seat);
+    if (CGameTable* table = Table(GameKind()))
+        table->ForgetSeatPlayer(seat);
     QPointer<CMainFrame> guard(this);
     RunWhenInputReleased([guard, seat] {
         if (!guard || guard->ShutDownDone())

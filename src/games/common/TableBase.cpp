@@ -130,6 +130,12 @@ bool CTableBase::ChooseSeats(SeatRecord seats[4], const SeatingPlan& plan)
     return true;
 }
 
+void CTableBase::ForgetSeatPlayer(int seat)
+{
+    if (Frame().m_gameKind == m_kind && HasSeats() && seat > 0 && seat < SeatCount())
+        SetSeatPlayerId(seat, -1);
+}
+
 // --- Start and end ---
 
 bool CTableBase::StartTable(const SeatRecord seats[4])
@@ -189,8 +195,10 @@ void CTableBase::EndTable()
 void CTableBase::FinishGame(const bool won[4], const QString& text)
 {
     CMainFrame& f = Frame();
+    // A seat whose human left holds no id: nobody is recorded for it.
     for (int s = 0; s < SeatCount(); ++s)
-        m_baseUi.record(SeatPlayerId(s), won[s]);
+        if (SeatPlayerId(s) >= 0)
+            m_baseUi.record(SeatPlayerId(s), won[s]);
     f.SetStatusMessage(text);
     m_baseUi.stopMusic();
     bool again = false;
@@ -374,6 +382,14 @@ int CPlayerTable::SeatPlayerId(int seat) const
 {
     const CPlayer* p = Player(seat);
     return p ? p->GetPlayerId() : -1;
+}
+
+void CPlayerTable::SetSeatPlayerId(int seat, int id)
+{
+    // The record is the game engine's own (never a const object); the table reaches its
+    // seats through the read-only view only.
+    if (CPlayer* p = const_cast<CPlayer*>(Player(seat)))
+        p->SetPlayerId(id);
 }
 
 CCard CPlayerTable::HumanCardAt(int k) const

@@ -53,6 +53,7 @@ public:
     bool BadFrame();
 
     void EndGame() override { EndTable(); }
+    void ForgetSeatPlayer(int seat) override;
 
     // --- Seats, as the game holds them ---
     virtual int SeatCount() const { return 4; }
@@ -63,6 +64,9 @@ public:
     virtual int SeatPlayerId(int seat) const = 0;
 
 protected:
+    // The seat's player id as the game's own seat record holds it.
+    virtual void SetSeatPlayerId(int seat, int id) = 0;
+
     TableUi& BaseUi() { return m_baseUi; }
 
     // --- Choosing seats ---
@@ -224,6 +228,9 @@ public:
     void DrawAllSeatPanels();
     // Points at the left-most card `legal` allows when AutoMouse is on.
     void PointAtFirstLegal(const std::function<bool(CCard)>& legal);
+
+protected:
+    void SetSeatPlayerId(int seat, int id) override;
 };
 
 // The opponent dialog of the game kind with the characters' pictures loaded for it:

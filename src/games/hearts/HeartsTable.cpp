@@ -342,8 +342,16 @@ void CHeartsTable::OnHeartsRemotePass(int seat, const CCard cards[3])
     ApplyPass(seat, cards);
     ++m_passesIn;
     g_coordinatorSession.SendThreeCards(seat, cards, false);
+    NoteRemotePassesIn();
     if (m_passesIn == 4)
         FinishHeartsPassing();
+}
+
+// Only the human's pass may be left: no remote seat is awaited any more.
+void CHeartsTable::NoteRemotePassesIn()
+{
+    if (std::none_of(std::begin(m_passPending), std::end(m_passPending), [](bool p) { return p; }))
+        Frame().m_waitRemotePass = false;
 }
 
 void CHeartsTable::OnHeartsSeatLost(int seat)
@@ -355,6 +363,7 @@ void CHeartsTable::OnHeartsSeatLost(int seat)
     if (m_passPending[seat]) {
         m_passPending[seat] = false;
         PassForComputer(seat);
+        NoteRemotePassesIn();
         if (m_passesIn == 4)
             FinishHeartsPassing();
         return;

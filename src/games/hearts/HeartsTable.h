@@ -79,6 +79,7 @@ public:
     bool ResumeHeartsGame(const std::vector<uint8_t>& file);
 
 private:
+    void NoteRemotePassesIn();
     void InstallDefaultUi();
     // False when the table ended while a guest received the hands. A guest shows guestStatus while
     // it reads the hands.

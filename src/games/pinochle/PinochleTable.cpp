@@ -210,6 +210,12 @@ int CPinochleTable::SeatPlayerId(int seat) const
     return p ? p->GetPlayerId() : -1;
 }
 
+void CPinochleTable::SetSeatPlayerId(int seat, int id)
+{
+    if (CPinochlePlayer* p = m_engine.GetPlayer(seat))
+        p->SetPlayerId(id);
+}
+
 void CPinochleTable::SendRulesToGuests()
 {
     g_coordinatorSession.SendRules(MSG_PINOCHLE_RULES,

@@ -97,6 +97,7 @@ public:
     bool ResumePinochleGame(const std::vector<uint8_t>& file);
 
 protected:
+    void SetSeatPlayerId(int seat, int id) override;
     void FreeSeats() override { m_engine.FreePlayers(); }
     void OnTableEnded() override;
     void NextGame() override { NextPinochleGame(); }

@@ -347,6 +347,9 @@ bool CSpadesTable::AnyPassPending() const
 void CSpadesTable::PassForComputer(int seat)
 {
     CMainFrame& f = Frame();
+    // A seat whose guest left after (or while) passing has passed once already.
+    if (m_engine.GetPlayer(seat)->GetPassedCount() != 0)
+        return;
     CCard cards[3];
     m_engine.ChoosePassCards(seat, SpadesNilPassesHigh(seat, m_engine.GetBid(seat)), cards);
     if (f.m_coordinator)

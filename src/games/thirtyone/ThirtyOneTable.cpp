@@ -304,7 +304,11 @@ void CThirtyOneTable::ThirtyOnePlayTurns()
 {
     CMainFrame& f = Frame();
     while (Running()) {
-        if (!f.m_pickMode) {
+        // A seat that has picked up owes its discard before the hand may end: four cards
+        // are no hand to count (a seat taken over from a lost link between the two).
+        const CPlayer* mover = m_engine.GetPlayer(f.m_currentSeat);
+        const bool midTurn = f.m_pickMode || (mover && mover->GetCardCount() == 4);
+        if (!midTurn) {
             int blitzSeat = -1;
             if (ThirtyOneHandOver(m_engine, m_rules.blitzOption, m_knock, &blitzSeat)) {
                 if (blitzSeat > 0) {

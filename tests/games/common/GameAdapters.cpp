@@ -14,6 +14,14 @@
 
 namespace vantrell_test {
 
+std::function<void(CGameTable&)> g_onHandEnd;
+
+void HandEnded(CGameTable& table)
+{
+    if (g_onHandEnd)
+        g_onHandEnd(table);
+}
+
 namespace {
 
 void Put(const NetMessage& m)
@@ -81,7 +89,7 @@ GameAdapter Whist()
             return true;
         };
         ui.showTrumpCard = [](CCard) {};
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const WhistRules&) {};
     };
     a.writeShortRules = [] {
@@ -102,6 +110,7 @@ GameAdapter Whist()
         SendHands(coordinator);
         Put(MakeCard(MSG_CARD, trump, -1));
     };
+    a.handEndCards = {0};
     a.seatPlayerId = PlayerIdOf<CWhistTable>;
     return a;
 }
@@ -117,11 +126,11 @@ GameAdapter Hearts()
     a.installGameUi = [](CGameTable& t) {
         HeartsTableUi& ui = static_cast<CHeartsTable&>(t).Ui();
         ui.showPassedCards = [](const CCard*) {};
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const HeartsRules&) {};
     };
     a.writeShortRules = [] {
-        WriteRegDword(kHeartsKey, "PassOptions", 3); // no passing
+        WriteRegDword(kHeartsKey, "PassOptions", 0); // always to the left
         WriteRegDword(kHeartsKey, "WinningScore", 1);
     };
     a.humanStep = [](CGameTable& t, CMainFrame& f) {
@@ -147,6 +156,7 @@ GameAdapter Hearts()
         coordinator.Deal(0);
         SendHands(coordinator);
     };
+    a.handEndCards = {0};
     a.seatPlayerId = PlayerIdOf<CHeartsTable>;
     return a;
 }

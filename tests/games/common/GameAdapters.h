@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cards/SeatRecord.h"
@@ -39,7 +40,19 @@ struct GameAdapter
     std::function<void(const SeatRecord seats[4])> queueGuestDeal;
     // The seat's player id as the table holds it (-1 with no seats).
     std::function<int(CGameTable&, int seat)> seatPlayerId;
+    // The cards a seat may hold when a hand has ended and its score sheet shows (empty:
+    // the game's score sheet comes at another moment).
+    std::vector<int> handEndCards;
+    // A wait of a remote seat the game tells apart from others of its kind (appended to
+    // the kind), after setting the table up for it where the deal rarely does; empty for
+    // none.
+    std::function<std::string(CGameTable&, int seat, const std::string& kind)> waitDetail;
 };
+
+// The game's score sheet calls this when it shows, with the table.
+void HandEnded(CGameTable& table);
+// Set by a test to look at every table whose score sheet shows.
+extern std::function<void(CGameTable&)> g_onHandEnd;
 
 const std::vector<GameAdapter>& GameAdapters();
 

@@ -63,7 +63,7 @@ GameAdapter Crazy8Adapter()
             return true;
         };
         ui.createBalloonAt = [](int, int, int) {};
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const Crazy8Rules&) {};
         ui.chooseSuit = [] { return kHearts; };
     };

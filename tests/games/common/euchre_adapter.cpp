@@ -54,7 +54,7 @@ GameAdapter EuchreAdapter()
         // The human passes; the computers make trump.
         ui.askBid = [](const QString&) { return IDNO; };
         ui.chooseTrump = [](int) { return -1; };
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const EuchreRules&) {};
     };
     a.writeShortRules = [] {

@@ -42,7 +42,7 @@ GameAdapter OhHellAdapter()
         // The human bids what the computer would for its hand.
         ui.chooseBid = [table](int) { return table->Engine().ChooseBid(0); };
         ui.showTrumpCard = [](CCard) {};
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const COhHellRules&) {};
         ui.sayBid = [](int, int, int) {};
     };
@@ -87,6 +87,7 @@ GameAdapter OhHellAdapter()
         const CPlayer* p = OhHell(t).Engine().GetPlayer(seat);
         return p ? p->GetPlayerId() : -1;
     };
+    a.handEndCards = {0};
     return a;
 }
 

@@ -56,7 +56,7 @@ GameAdapter PinochleAdapter()
         ui.askBid = [](int, int) { return 0; };
         ui.askTrump = [] { return 2; };
         ui.sayBid = [](int, int, int, bool) {};
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const PinochleRules&) {};
     };
     a.writeShortRules = [] {

@@ -42,7 +42,7 @@ GameAdapter AuctionPitch()
         ui.askBid = [](int highBid, bool isDealer, const CPitchRules& rules) {
             return PitchIsAllowedBid(rules, highBid, isDealer, 0) ? 0 : PitchLowestBid(rules);
         };
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const CPitchRules&) {};
     };
     a.writeShortRules = [] { WriteRegDword(kPitchKey, "WinningScore", 1); };
@@ -85,6 +85,7 @@ GameAdapter AuctionPitch()
         const CPlayer* p = PitchTable(t).Engine().GetPlayer(seat);
         return p ? p->GetPlayerId() : -1;
     };
+    a.handEndCards = {0};
     return a;
 }
 

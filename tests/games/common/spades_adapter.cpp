@@ -60,7 +60,7 @@ GameAdapter SpadesAdapter()
         };
         ui.sayBid = [](int, int, int, bool) {};
         ui.showPassedCards = [](const CCard*) {};
-        ui.showScoreSheet = [] {};
+        ui.showScoreSheet = [&t] { HandEnded(t); };
         ui.showRulesReadOnly = [](const SpadesRules&) {};
     };
     a.writeShortRules = [] {
@@ -106,6 +106,7 @@ GameAdapter SpadesAdapter()
         const CPlayer* p = static_cast<CSpadesTable&>(t).Engine().GetPlayer(seat);
         return p ? p->GetPlayerId() : -1;
     };
+    a.handEndCards = {0};
     return a;
 }
 

@@ -257,7 +257,8 @@ TEST_F(Crazy8TurnsTest, CoordinatorChecksRemoteMovesAndTakesOverALostSeat)
     EXPECT_FALSE(f.m_remoteSeat[2]);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 3u);
     f.m_coordinator = false;
 }
 

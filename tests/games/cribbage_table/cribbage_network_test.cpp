@@ -132,7 +132,8 @@ TEST_F(CribbageCoordinatorTest, RemoteMovesAreCheckedAndALostSeatIsPlayedByTheCo
     EXPECT_FALSE(f.m_waitRemotePlay);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 2u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 1u);
 }
 
 TEST_F(CribbageCoordinatorTest, ALostSeatWhoseCribIsAwaitedThrowsThroughTheComputer)
@@ -152,7 +153,8 @@ TEST_F(CribbageCoordinatorTest, ALostSeatWhoseCribIsAwaitedThrowsThroughTheCompu
     EXPECT_TRUE(m_table->Engine().GetStarter().IsValid());
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 2u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 1u);
 }
 
 TEST_F(CribbageCoordinatorTest, ThreePlayersInTheGroupStartNoGame)

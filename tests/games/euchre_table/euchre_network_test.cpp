@@ -160,7 +160,8 @@ TEST_F(EuchreCoordinatorTest, RemoteBidsAndCardsAreCheckedAndLostSeatsPlayOn)
     EXPECT_FALSE(f.m_coordinator); // the last guest is gone
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 1u);
 }
 
 // A guest in the coordinator's seat 1: it takes the rules, the seating, the turned card and

@@ -139,7 +139,8 @@ TEST_F(HeartsTableTest, ThreeGuestProcessesPlayAWholeGameWithTheCoordinator)
             killed = true;
         }
         // The second game has begun: leave it from the game menu.
-        if (records.size() == 4 && f.m_passMode) {
+        // The guest who left has no record of the first game.
+        if (records.size() == 3 && f.m_passMode) {
             f.OnCommand(ID_GAME_QUIT);
             quit = true;
             break;
@@ -160,14 +161,15 @@ TEST_F(HeartsTableTest, ThreeGuestProcessesPlayAWholeGameWithTheCoordinator)
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), lostText), boxes.end());
     EXPECT_FALSE(f.m_remoteSeat[lost.seat]);
     EXPECT_TRUE(f.m_coordinator);
-    ASSERT_EQ(records.size(), 4u);
-    int wins = 0;
-    for (const auto& r : records)
-        wins += r.second ? 1 : 0;
-    EXPECT_EQ(wins, 1);
+    ASSERT_EQ(records.size(), 3u);
     ASSERT_FALSE(totals.empty());
     ASSERT_FALSE(messages.empty());
     const std::string winnerText = messages.back().toStdString();
+    int wins = 0;
+    for (const auto& r : records)
+        wins += r.second ? 1 : 0;
+    // One winner, unless the computer won the seat of the guest who left.
+    EXPECT_EQ(wins, winnerText.find(lost.name) == std::string::npos ? 1 : 0) << winnerText;
 
     const std::string quitText = "box The coordinator has decided to quit the current game.";
     for (int i : {0, 2}) {

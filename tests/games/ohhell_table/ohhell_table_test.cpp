@@ -317,7 +317,8 @@ TEST_F(OhHellTableTest, CoordinatorValidatesRemoteMovesAndTakesOverALostSeat)
     EXPECT_FALSE(f.m_waitRemotePlay);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 3u);
     f.m_coordinator = false;
     f.m_remoteSeat[2] = false;
 }
@@ -343,7 +344,8 @@ TEST_F(OhHellTableTest, ASeatLostWhileItsBidIsAwaitedBidsThroughTheComputer)
     EXPECT_EQ(bidSizes.size(), 1u); // all four have bid and play began
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 3u);
     f.m_coordinator = false;
     f.m_remoteSeat[1] = false;
 }

@@ -137,7 +137,8 @@ TEST_F(PinochleTableTest, CoordinatorChecksRemoteMovesAndTakesOverLostSeats)
     EXPECT_FALSE(f.m_waitRemotePlay);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 1u);
     f.m_coordinator = false;
     for (bool& r : f.m_remoteSeat)
         r = false;

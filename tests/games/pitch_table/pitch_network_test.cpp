@@ -199,7 +199,8 @@ TEST_F(PitchCoordinatorTest, LostSeatsArePlayedByTheComputerToTheEnd)
     }
     EXPECT_TRUE(lostInPlay);
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 2u);
 }
 
 // A guest in the coordinator's seat 1: the rules, the seating, the hands, its own bid, the

@@ -100,7 +100,8 @@ TEST_F(SpadesTableTest, CoordinatorValidatesRemoteMovesAndTakesOverALostSeat)
     EXPECT_FALSE(f.m_waitRemotePlay);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 3u);
     f.m_coordinator = false;
     f.m_remoteSeat[1] = false;
 }
@@ -140,7 +141,8 @@ TEST_F(SpadesTableTest, ALostSeatWhoseBidOrPassIsAwaitedIsTakenOverByTheComputer
     EXPECT_EQ(Engine().GetPlayer(0)->GetCardCount() + (Engine().GetTrick()[0].IsValid() ? 1 : 0),
               13);
     PlayOn();
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 3u);
     f.m_coordinator = false;
     f.m_remoteSeat[2] = false;
 }

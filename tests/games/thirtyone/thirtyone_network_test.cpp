@@ -145,7 +145,8 @@ TEST_F(ThirtyOneTableTest, CoordinatorChecksEveryRemoteMoveAndTakesOverALostSeat
     EXPECT_EQ(guest->GetCardCount(), f.GameKind() == kGameThirtyOne ? 3 : 0);
     PlayOn();
     EXPECT_EQ(f.GameKind(), 0);
-    EXPECT_EQ(records.size(), 4u);
+    // Nobody is recorded for a seat whose guest left.
+    EXPECT_EQ(records.size(), 3u);
     f.m_coordinator = false;
     f.m_remoteSeat[2] = false;
     f.m_seats[2] = SeatRecord{};
