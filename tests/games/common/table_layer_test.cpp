@@ -300,8 +300,17 @@ bool TableLayerTest::AnswerFor(int seat, const std::string& awaited)
                                f.m_waitRemotePickup, f.m_waitRemoteTrump, f.m_currentSeat,
                                f.GameKind());
     };
+    // Work held from the last flow (a lost seat's turn) runs first, as it would before a
+    // real guest's next frame arrived.
+    QCoreApplication::processEvents();
     const auto before = state();
-    auto moved = [&] { return state() != before; };
+    // One move at a time, as a real guest sends them: one handed on after the running
+    // flow is seen through before the next is tried.
+    auto moved = [&] {
+        if (state() == before)
+            QCoreApplication::processEvents();
+        return state() != before;
+    };
     if (awaited == "bid" || awaited == "trump") {
         // Small numbers, then the steps of the games that bid in tens. Every other bid
         // starts from 0 (a pass, a nil), the others from 1, so the waits a nil or a won

@@ -99,10 +99,12 @@ public:
                 m_live.push_back({*text, b});
         });
     }
-    ~TableTexts()
+    // Before the frame goes: the surface dies with it.
+    void Unwatch()
     {
         if (m_surface)
             m_surface->SetDrawObserver({});
+        m_surface = nullptr;
     }
     std::vector<DrawnText> Shown(QPoint offset) const
     {
@@ -403,14 +405,19 @@ TEST_P(TableSizesTest, FirstWaitForThePlayerFitsTheWindow)
 {
     const GameCase& game = kGames[std::get<0>(GetParam())];
     const DisplayCase& size = kSizes[std::get<1>(GetParam())];
-    TableTexts tableTexts; // outlives the frame's last drawing
+    TableTexts tableTexts;
     std::unique_ptr<Probe> probe = game.make();
     probe->Start(size.desktopWidth);
     struct Stopper
     {
         Probe* p;
-        ~Stopper() { p->Stop(); }
-    } stopper{probe.get()};
+        TableTexts* texts;
+        ~Stopper()
+        {
+            texts->Unwatch();
+            p->Stop();
+        }
+    } stopper{probe.get(), &tableTexts};
     if (HasFatalFailure())
         return;
     CMainFrame& f = probe->Frame();
