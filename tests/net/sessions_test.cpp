@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -73,6 +74,18 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_events.size() + m_chat.size();
+    }
+
+    // Waits, taking nothing, until a seat is lost; what was posted before it then. Nothing
+    // is taken while the flood runs, so no room frees up and the count is the bound's.
+    size_t PostedBeforeLost()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        auto isLost = [](const Event& e) { return e.kind == "lost"; };
+        const bool lost = m_ready.wait_for(
+            lock, 2s, [&] { return std::any_of(m_events.begin(), m_events.end(), isLost); });
+        EXPECT_TRUE(lost);
+        return m_events.size() + m_chat.size() - (lost ? 1 : 0);
     }
 
     Event Next()
@@ -510,13 +523,10 @@ TEST(Sessions, AFloodThatOutrunsTheUserInterfaceBreaksTheLink)
         SendFrames(peer, flood, kFlood);
 
         // Lines and moves until the seat is lost: no more than the room.
-        size_t before = 0;
+        EXPECT_LE(events.PostedBeforeLost(), kRoom);
         RecordingEvents::Event lost = events.Next();
-        for (; lost.kind != "lost" && lost.kind != "timeout"; lost = events.Next())
-            ++before;
-        if (flood.type == MSG_CHAT)
-            before = events.Posted();
-        EXPECT_LE(before, kRoom);
+        while (lost.kind != "lost" && lost.kind != "timeout")
+            lost = events.Next();
         EXPECT_EQ(lost.kind, "lost");
         EXPECT_EQ(lost.seat, 3);
         EXPECT_TRUE(events.Quiet(20ms)); // once, and nothing read after it
