@@ -7,8 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "GameAdapters.h"
-#include "TableFixture.h"
+#include "AdapterTableTest.h"
 #include "cards/Deck.h"
 #include "dialogs/MessageBox.h"
 #include "games/cribbage/CribbageEngine.h"
@@ -215,16 +214,12 @@ void QueueHeartsPasses(const std::function<void(const CPlayer* const players[4])
     passes(players);
 }
 
-class GuestReadsTest : public TableTest, public ::testing::WithParamInterface<GameAdapter>
+class GuestReadsTest : public AdapterTableTest
 {
 protected:
-    GuestReadsTest() : TableTest(GetParam().kind, GetParam().rulesKey) {}
-
     void SetUp() override
     {
-        g_guestQueue.Reset();
-        TableTest::SetUp();
-        GetParam().writeShortRules();
+        AdapterTableTest::SetUp();
         // The error handler's boxes are real ones: answered at once, their texts kept.
         m_answer = new QTimer;
         QObject::connect(m_answer, &QTimer::timeout, [this] {
@@ -239,18 +234,8 @@ protected:
     void TearDown() override
     {
         delete m_answer;
-        m_frame->m_guest = false;
-        TableTest::TearDown();
-        g_guestQueue.Reset();
+        AdapterTableTest::TearDown();
     }
-
-    void InstallGameUi(CGameTable& table) override
-    {
-        InstallInstantUi(GetParam().ui(table));
-        GetParam().installGameUi(table);
-    }
-
-    CGameTable& Table() { return *m_frame->Table(GetParam().kind); }
 
     QTimer* m_answer = nullptr;
     std::vector<QString> boxes;

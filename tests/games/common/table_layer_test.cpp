@@ -12,8 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "GameAdapters.h"
-#include "TableFixture.h"
+#include "AdapterTableTest.h"
 #include "games/common/TableBase.h"
 #include "net/Link.h"
 #include "net/NetEvents.h"
@@ -25,34 +24,9 @@ using namespace vantrell_test;
 
 namespace {
 
-class TableLayerTest : public TableTest, public ::testing::WithParamInterface<GameAdapter>
+class TableLayerTest : public AdapterTableTest
 {
 protected:
-    TableLayerTest() : TableTest(GetParam().kind, GetParam().rulesKey) {}
-
-    void SetUp() override
-    {
-        g_guestQueue.Reset();
-        TableTest::SetUp();
-        GetParam().writeShortRules();
-    }
-
-    void TearDown() override
-    {
-        m_frame->m_guest = false;
-        m_frame->m_coordinator = false;
-        TableTest::TearDown();
-        g_guestQueue.Reset();
-    }
-
-    void InstallGameUi(CGameTable& table) override
-    {
-        InstallInstantUi(GetParam().ui(table));
-        GetParam().installGameUi(table);
-    }
-
-    CGameTable& Table() { return *m_frame->Table(GetParam().kind); }
-
     // A coordinator whose guests hold `remote` seats: each guest's link keeps what the
     // coordinator sends it.
     void SeatGuests(const std::vector<int>& remote);
