@@ -38,6 +38,17 @@ protected:
     // The guest of `seat` leaves, the way its reader reports it.
     void LoseGuest(int seat);
     std::string HandCounts();
+    // Follows, after a loss, each card the coordinator's seats other than the guest who
+    // stayed play (a card leaving its hand for no other hand), and reads what that guest
+    // was sent since: every such card must reach it in the coordinator's order, and no
+    // hands may be dealt to it while one is still owed.
+    enum class Look
+    {
+        Moves,
+        Rigged, // the hands were set up for a wait: nothing was played
+        Over,   // nothing may be owed any more
+    };
+    void WatchRelay(Look look = Look::Moves);
     // Plays the game out with the remote seats answered: `lose` says at which wait (seat,
     // kind) the seat's guest leaves. Returns every (seat, kind) awaited on the way.
     std::set<std::pair<int, std::string>> PlayWithGuests(const std::pair<int, std::string>& lose);
@@ -47,6 +58,20 @@ protected:
     std::map<int, int> choices;
     std::vector<std::string> faults;
     bool lost = false;
+    int stayed = -1;
+    size_t relayRead = 0;
+    size_t relaySeen = 0;
+    int relayStep = 0;
+    int relayed = 0;
+    std::array<std::array<bool, 52>, 4> held{};
+    std::array<int, 4> turns{};
+    struct Owed
+    {
+        int step;
+        int seat;
+        CCard card;
+    };
+    std::vector<Owed> owed;
 
     // Moves for the human until the game ends or `until` holds.
     void PlayOn(const std::function<bool()>& until = {}, int maxSteps = 50000)
@@ -333,11 +358,74 @@ bool TableLayerTest::AnswerFor(int seat, const std::string& awaited)
 
 void TableLayerTest::LoseGuest(int seat)
 {
-    for (const auto& [s, log] : sent)
+    for (const auto& [s, log] : sent) {
         sentAtLoss[s] = log->size();
+        if (s != seat)
+            stayed = s;
+    }
+    if (stayed >= 0)
+        relayRead = relaySeen = sent[stayed]->size();
+    WatchRelay();
     AnswerNextBox(Qt::Key_Return);
     m_frame->OnSeatLost(seat);
     lost = true;
+}
+
+void TableLayerTest::WatchRelay(Look look)
+{
+    if (stayed < 0)
+        return;
+    const auto* table = dynamic_cast<const CPlayerTable*>(&Table());
+    if (m_frame->GameKind() == GetParam().kind && table && table->HasSeats()) {
+        ++relayStep;
+        // A deal since the last look leaves nothing to compare with: the hand's end was
+        // looked at before it.
+        const auto& frames = *sent[stayed];
+        const bool dealt = std::any_of(frames.begin() + relaySeen, frames.end(),
+                                       [](const NetMessage& m) { return m.type == MSG_HAND; });
+        relaySeen = frames.size();
+        auto anyHolds = [&](CCard card) {
+            for (int s = 0; s < GetParam().seats; ++s)
+                if (table->Player(s)->HasCard(card))
+                    return true;
+            return false;
+        };
+        for (int s = 0; s < GetParam().seats; ++s) {
+            // Only a turn played counts: a starter turned from the stock is marked played too.
+            const CPlayer& p = *table->Player(s);
+            const bool played = p.GetTurnsPlayed() > turns[s];
+            turns[s] = p.GetTurnsPlayed();
+            for (int i = 0; i < 52; ++i) {
+                const CCard card = CCard::FromIndex(i);
+                if (s != stayed && played && !dealt && look != Look::Rigged && held[s][i] &&
+                    !p.HasCard(card) && p.GetPlayedCount(card) && !anyHolds(card))
+                    owed.push_back({relayStep, s, card});
+                held[s][i] = p.HasCard(card);
+            }
+        }
+    }
+    auto name = [](const Owed& o) {
+        return "card " + std::to_string(o.card.Index()) + " of seat " + std::to_string(o.seat);
+    };
+    const std::vector<NetMessage>& log = *sent[stayed];
+    for (; relayRead < log.size(); ++relayRead) {
+        const NetMessage& m = log[relayRead];
+        if (m.type == MSG_HAND && !owed.empty())
+            faults.push_back("hands sent while " + name(owed.front()) + " is owed");
+        if (m.type != MSG_CARD)
+            continue;
+        const auto it =
+            std::find_if(owed.begin(), owed.end(), [&](const Owed& o) { return o.card == m.card; });
+        if (it == owed.end())
+            continue;
+        if (it->step > owed.front().step)
+            faults.push_back(name(*it) + " sent before " + name(owed.front()));
+        owed.erase(it);
+        ++relayed;
+    }
+    if (look == Look::Over)
+        for (const Owed& o : owed)
+            faults.push_back(name(o) + " never sent");
 }
 
 std::string TableLayerTest::HandCounts()
@@ -363,6 +451,7 @@ TableLayerTest::PlayWithGuests(const std::pair<int, std::string>& lose)
         };
     const std::vector<int>& handEnd = GetParam().handEndCards;
     g_onHandEnd = [&](CGameTable& t) {
+        WatchRelay();
         const auto* table = dynamic_cast<const CPlayerTable*>(&t);
         if (!table || handEnd.empty())
             return;
@@ -391,7 +480,10 @@ TableLayerTest::PlayWithGuests(const std::pair<int, std::string>& lose)
         checkHands();
         bool moved = false;
         for (int s = 1; s < GetParam().seats && !moved; ++s) {
+            WatchRelay();
+            // A wait may be set up by moving cards between hands.
             const std::string awaited = AwaitedOf(s);
+            WatchRelay(Look::Rigged);
             if (awaited.empty())
                 continue;
             seen.insert({s, awaited});
@@ -406,6 +498,7 @@ TableLayerTest::PlayWithGuests(const std::pair<int, std::string>& lose)
             QCoreApplication::processEvents();
     }
     g_onHandEnd = {};
+    WatchRelay(Look::Over);
     if (f.GameKind() != 0)
         faults.push_back("stuck: current seat " + std::to_string(f.m_currentSeat) + ", waits " +
                          AwaitedOf(1) + "/" + AwaitedOf(2) + ", pick " +
@@ -446,6 +539,12 @@ TEST_P(TableLayerTest, AGuestLostAtEveryWaitIsPlayedOnToTheEndOfTheGame)
         records.clear();
         messages.clear();
         lost = false;
+        stayed = -1;
+        relayStep = 0;
+        relayed = 0;
+        held = {};
+        turns = {};
+        owed.clear();
         choices.clear();
         SeatGuests(remote);
         CMainFrame& f = *m_frame;
@@ -463,7 +562,11 @@ TEST_P(TableLayerTest, AGuestLostAtEveryWaitIsPlayedOnToTheEndOfTheGame)
         const long recorded = std::count_if(records.begin(), records.end(),
                                             [id](const auto& r) { return r.first == id; });
         EXPECT_EQ(recorded, wait.second == "play again" ? 1 : 0);
-        // The guest that stayed is told the moves made after the other left.
+        // The guest that stayed is told the moves made after the other left; where the
+        // hands could be read, each card played was followed to it (faults above).
+        if (relayStep > 0) {
+            EXPECT_GT(relayed, 0);
+        }
         for (int other : remote) {
             if (other == wait.first)
                 continue;
